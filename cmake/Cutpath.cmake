@@ -1,0 +1,41 @@
+# Shared build rules: warnings as errors for our own code, optional sanitizers.
+
+add_library(cutpath_options INTERFACE)
+target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror)
+if(CUTPATH_SANITIZE)
+  target_compile_options(cutpath_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(cutpath_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# cutpath_module(NAME SOURCES... DEPS ...): one static library of the engine or game,
+# rooted at the source tree so includes read "platform/core/Vector3.h".
+function(cutpath_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC cutpath_options ${M_PUBLIC_DEPS} PRIVATE ${M_DEPS})
+endfunction()
+
+# Components register themselves by name from static objects next to their
+# definitions; an executable must keep every object file of the libraries that
+# hold components, or the linker drops those registrations.
+function(cutpath_link_components target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# cutpath_test(NAME SOURCES... LIBS ...): one GoogleTest executable run by ctest.
+function(cutpath_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;COMPONENT_LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE cutpath_options ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_COMPONENT_LIBS)
+    cutpath_link_components(${name} ${T_COMPONENT_LIBS})
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    CUTPATH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CUTPATH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,10 @@
+#include "platform/core/Event.h"
+
+namespace engine {
+
+EventToken NextEventToken() {
+    static EventToken next = 0;
+    return ++next;
+}
+
+}  // namespace engine
