@@ -1,0 +1,69 @@
+#pragma once
+// SettingsDatabase: one open settings file on SQLite, checked when opened, written in
+// single transactions. Used only by StoredSettings; SQLite types stay in the .cpp.
+//
+// The file holds exactly one table, settings(key TEXT PRIMARY KEY, value INTEGER),
+// in WAL journal mode. A file that is not SQLite, fails the integrity check, holds
+// other tables or rows of the wrong type is "damaged"; one that cannot be opened for
+// another reason (locked, unreadable, missing folder) is a plain failure and is
+// never touched.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+using SettingsTable = std::map<std::string, int, std::less<>>;
+
+// One key to write: a value to store, or nullopt to delete the key.
+struct SettingChange {
+    std::string_view key;  // points into the caller's table for the length of one Write
+    std::optional<int> value;
+};
+
+class SettingsDatabase {
+public:
+    enum class OpenStatus {
+        OK,       // opened; values were loaded
+        DAMAGED,  // the file is damaged or foreign; it is closed again and may be moved aside
+        FAILED,   // could not open for another reason; the file was left as it is
+    };
+
+    // Opens (creating when missing) the file at path and loads every row into values
+    // (cleared first). On anything but OK, returns null, fills error and leaves the
+    // file closed.
+    static std::unique_ptr<SettingsDatabase> Open(const std::string& path, SettingsTable& values,
+                                                  OpenStatus& status, std::string& error);
+
+    // Renames path to "<path>.damaged-<unix time>" (with "-N" added when that name
+    // is taken), and its -wal and -shm files alongside it, so that a fresh database
+    // can take the name. Returns false with error filled when path could not be
+    // moved or a -wal/-shm file could be neither moved nor removed.
+    static bool MoveAside(const std::string& path, std::string& movedTo, std::string& error);
+
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+    // Applies every change in one transaction: all of them or, on failure (error
+    // filled, false returned), none.
+    bool Write(const std::vector<SettingChange>& changes, std::string& error);
+
+private:
+    explicit SettingsDatabase(sqlite3* db) : db_(db) {}
+    bool Prepare(std::string& error);
+    bool Apply(const SettingChange& change);
+
+    sqlite3* db_;                       // owned connection
+    sqlite3_stmt* upsert_ = nullptr;    // owned; INSERT .. ON CONFLICT DO UPDATE
+    sqlite3_stmt* erase_ = nullptr;     // owned; DELETE by key
+};
+
+}  // namespace engine

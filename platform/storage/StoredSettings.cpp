@@ -1,0 +1,112 @@
+#include "platform/storage/StoredSettings.h"
+
+#include <vector>
+
+#include "platform/services/DebugLog.h"
+
+namespace engine {
+
+namespace {
+std::optional<int> Find(const SettingsTable& table, std::string_view key) {
+    const auto it = table.find(key);
+    return it == table.end() ? std::nullopt : std::optional<int>(it->second);
+}
+}  // namespace
+
+StoredSettings::StoredSettings() = default;
+
+StoredSettings::~StoredSettings() { Close(); }
+
+StoredSettings& StoredSettings::Global() {
+    static StoredSettings store;
+    return store;
+}
+
+bool StoredSettings::Open(const std::string& directory) {
+    Close();
+    flushed_.clear();
+    const std::string path = directory + "/" + FILE_NAME;
+    if (OpenFile(path)) return true;
+    values_.clear();
+    return false;
+}
+
+bool StoredSettings::OpenFile(const std::string& path) {
+    SettingsDatabase::OpenStatus status;
+    std::string error;
+    database_ = SettingsDatabase::Open(path, values_, status, error);
+    if (status == SettingsDatabase::OpenStatus::DAMAGED) {
+        std::string movedTo, moveError;
+        if (!SettingsDatabase::MoveAside(path, movedTo, moveError)) {
+            Debug::Log("StoredSettings: damaged settings file " + path + " (" + error +
+                       ") could not be moved aside (" + moveError + "); settings stay in memory only");
+            return false;
+        }
+        Debug::Log("StoredSettings: damaged settings file " + path + " (" + error + ") moved to " + movedTo +
+                   "; starting a fresh one");
+        database_ = SettingsDatabase::Open(path, values_, status, error);
+    }
+    if (!database_) {
+        Debug::Log("StoredSettings: cannot open " + path + " (" + error + "); settings stay in memory only");
+        return false;
+    }
+    filePath_ = path;
+    return true;
+}
+
+void StoredSettings::Close() {
+    if (!database_) return;
+    Save();
+    database_.reset();
+    filePath_.clear();
+    flushed_.clear();
+}
+
+int StoredSettings::GetInt(std::string_view key, int absentValue) const {
+    return Find(values_, key).value_or(absentValue);
+}
+
+bool StoredSettings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void StoredSettings::SetInt(std::string_view key, int value) {
+    RememberFlushedValue(key);
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+}
+
+void StoredSettings::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    RememberFlushedValue(key);
+    values_.erase(it);
+}
+
+void StoredSettings::RememberFlushedValue(std::string_view key) {
+    if (flushed_.find(key) == flushed_.end()) flushed_.emplace(std::string(key), Find(values_, key));
+}
+
+bool StoredSettings::Save() {
+    if (!database_) {
+        flushed_.clear();
+        return true;
+    }
+    std::vector<SettingChange> changes;
+    for (const auto& [key, before] : flushed_) {
+        const std::optional<int> now = Find(values_, key);
+        if (now != before) changes.push_back({key, now});
+    }
+    std::string error;
+    if (!changes.empty() && !database_->Write(changes, error)) {
+        Debug::Log("StoredSettings: saving " + std::to_string(changes.size()) + " changes to " + filePath_ +
+                   " failed (" + error + "); they stay pending");
+        return false;
+    }
+    flushed_.clear();
+    return true;
+}
+
+}  // namespace engine

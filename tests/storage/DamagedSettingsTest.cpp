@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "platform/services/DebugLog.h"
+#include "platform/storage/StoredSettings.h"
+#include "tests/services/TempDir.h"
+#include "tests/storage/SqliteProbe.h"
+
+using namespace engine;
+using engine::testing::ReadFile;
+using engine::testing::SqliteProbe;
+using engine::testing::TempDir;
+using engine::testing::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Ruins page 3 of a real settings file holding enough rows to span several pages.
+void WriteCorruptSettingsFile(const std::string& path) {
+    {
+        SqliteProbe probe(path);
+        probe.Exec("PRAGMA journal_mode = DELETE");
+        probe.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID");
+        probe.Exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO settings SELECT 'key-' || i, i FROM n");
+    }
+    std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 4u * 4096);
+    for (size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xFF));
+    WriteFile(path, bytes);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+const std::vector<DamageCase>& DamageCases() {
+    static const std::vector<DamageCase> cases = {
+        {"garbage bytes",
+         [](const std::string& path) {
+             WriteFile(path, std::string(5000, '\x7f') + "not a database at all");
+             WriteFile(path + "-wal", "garbage wal");
+             WriteFile(path + "-shm", "garbage shm");
+         }},
+        {"foreign database",
+         [](const std::string& path) {
+             SqliteProbe(path).Exec("CREATE TABLE players (name TEXT, score INTEGER); INSERT INTO players VALUES ('x', 1)");
+         }},
+        {"our table next to another",
+         [](const std::string& path) {
+             SqliteProbe(path).Exec(
+                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID;"
+                 "CREATE TABLE extra (x)");
+         }},
+        {"settings table of another shape",
+         [](const std::string& path) { SqliteProbe(path).Exec("CREATE TABLE settings (key TEXT, value TEXT)"); }},
+        {"row that is not an integer",
+         [](const std::string& path) {
+             SqliteProbe(path).Exec(
+                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "INSERT INTO settings VALUES ('level', 'three')");
+         }},
+        {"value out of 32-bit range",
+         [](const std::string& path) {
+             SqliteProbe(path).Exec(
+                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID;"
+                 "INSERT INTO settings VALUES ('level', 4294967296)");
+         }},
+        {"corrupt page", WriteCorruptSettingsFile},
+    };
+    return cases;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DamagedSettings, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
+    for (const DamageCase& c : DamageCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string path = tmp / StoredSettings::FILE_NAME;
+        c.make(path);
+        const std::string damagedBytes = ReadFile(path);
+        const bool hadWal = fs::exists(path + "-wal");
+
+        Debug::ScopedCapture log;
+        {
+            StoredSettings store;
+            ASSERT_TRUE(store.Open(tmp.Path()));
+            EXPECT_FALSE(store.HasKey("level"));
+            store.SetInt("level", 5);
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0];
+
+        // The moved file keeps the old bytes, and the line names both paths.
+        std::smatch moved;
+        ASSERT_TRUE(std::regex_search(line, moved, std::regex(R"((/\S*settings\.db\.damaged-\d+))"))) << line;
+        EXPECT_NE(line.find(path + " "), std::string::npos) << line;
+        EXPECT_TRUE(ReadFile(moved[1]) == damagedBytes) << "the moved file was changed";
+        if (hadWal) {
+            // SQLite rebuilds the -shm index on open; the -wal keeps its bytes.
+            EXPECT_EQ(ReadFile(moved.str(1) + "-wal"), "garbage wal");
+            EXPECT_TRUE(fs::exists(moved.str(1) + "-shm"));
+        }
+
+        // The fresh file keeps values and opens without complaint from now on.
+        StoredSettings reopened;
+        ASSERT_TRUE(reopened.Open(tmp.Path()));
+        EXPECT_EQ(reopened.GetInt("level"), 5);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        reopened.Close();
+        const std::string movedName = fs::path(moved.str(1)).filename().string();
+        std::vector<std::string> expected = {"settings.db", movedName};
+        if (hadWal) expected = {"settings.db", movedName, movedName + "-shm", movedName + "-wal"};
+        EXPECT_EQ(FilesIn(tmp.Path()), expected);
+    }
+}
+
+TEST(DamagedSettings, ASecondDamageInTheSameSecondGetsItsOwnName) {
+    TempDir tmp;
+    const std::string path = tmp / StoredSettings::FILE_NAME;
+    Debug::ScopedCapture log;
+    for (int i = 0; i < 3; ++i) {
+        WriteFile(path, "junk " + std::to_string(i) + std::string(200, 'x'));
+        StoredSettings store;
+        ASSERT_TRUE(store.Open(tmp.Path()));
+    }
+    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(FilesIn(tmp.Path()).size(), 4u);  // settings.db and three moved files, none overwritten
+}
+
+// A healthy file that another process holds locked is a passing problem: the
+// store runs in memory and the file is left exactly as it was.
+TEST(DamagedSettings, ALockedFileIsNeverMovedAside) {
+    TempDir tmp;
+    const std::string path = tmp / StoredSettings::FILE_NAME;
+    SqliteProbe holder(path);
+    holder.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID");
+    holder.Exec("INSERT INTO settings VALUES ('level', 8)");
+    holder.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+    Debug::ScopedCapture log;
+    StoredSettings store;
+    EXPECT_FALSE(store.Open(tmp.Path()));
+    EXPECT_FALSE(store.IsOpen());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].find("damaged"), std::string::npos) << log.Lines()[0];
+    holder.Exec("COMMIT");
+    EXPECT_EQ(FilesIn(tmp.Path()), std::vector<std::string>{"settings.db"});
+    EXPECT_EQ(holder.Rows(), (std::map<std::string, int>{{"level", 8}}));
+}
+
+}  // namespace
