@@ -1,0 +1,134 @@
+#pragma once
+// Scene: owns every GameObject of the running game and drives the frame.
+//
+// The frame, in this order (RunFrame):
+//   1. Start of components that have not started, repeated until none is left
+//      (a component made inside a Start starts in the same pass, after it).
+//   2. Input systems.
+//   3. Physics systems (fixed steps; trigger reports).
+//   4. Update of every enabled behaviour, in creation order.
+//   5. Timed sequences that fall due, in start order.
+//   6. Tween systems.
+//   7. UI event systems.
+//   8. Render systems.
+//   9. End of frame: destroy what was marked, children first.
+// Changing the tree while it is walked is deferred, not refused: objects made
+// during a step join the next pass that concerns them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Coroutine.h"
+
+namespace engine {
+
+// The frame steps that engine modules plug into.
+enum class FramePhase { Input, Physics, Tweens, UIEvents, Render, COUNT };
+
+// A module's work in one step of the frame. Not owned by the scene.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void RunPhase(Scene& scene, FramePhase phase) = 0;
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game runs; components reach it through their object.
+    static Scene* Active() { return active_; }
+    static void SetActive(Scene* scene) { active_ = scene; }
+
+    // A new live object at the root (or under `parent`); it wakes when components are added.
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
+    // Copies `original` and its subtree under `parent` (local pose of the original kept),
+    // remapping references inside the copy to the copy. The copy wakes inside this call
+    // when active; its components start in the next start step.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Same, then places the copy's root at a world pose.
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // Marks for removal at the end of the frame (with its subtree). Repeats do nothing.
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    // Removes every object not kept on load, at once (between runs, not during a frame).
+    void Clear(bool keepMarked = true);
+
+    // Takes ownership of a tree built outside the scene (scene files); wakes it when live.
+    void Adopt(std::vector<std::unique_ptr<GameObject>> objects, bool asAssets);
+
+    // Root objects that are live (not assets), in creation order.
+    std::vector<GameObject*> Roots() const;
+    // First active component of T in the scene, depth first over the roots.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (GameObject* root : Roots()) {
+            if (T* t = root->GetComponentInChildren<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (GameObject* root : Roots()) {
+            std::vector<T*> part = root->GetComponentsInChildren<T>();
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+    // Live object by path "Root/Child/Grandchild", or nullptr.
+    GameObject* FindByPath(const std::string& path) const;
+
+    // Plugs a module into a frame step; systems of one phase run in the order added.
+    void AddSystem(FramePhase phase, FrameSystem* system);
+    void RemoveSystem(FrameSystem* system);
+
+    // Runs one frame of `dt` seconds (advances Time first).
+    void RunFrame(float dt);
+    // Step 1 alone: starts whatever has not started (also used by tools after loading).
+    void StartPending();
+
+    CoroutineScheduler& Coroutines() { return coroutines_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void OnComponentAdded(Component* c);
+    void OnActiveChanged(GameObject* go);
+    void OnEnabledChanged(Component* c);
+
+private:
+    void WakeTree(GameObject* go);
+    void DisableTree(GameObject* go);
+    void SendEnable(Component* c);
+    void SendDisable(Component* c);
+    void RunSystems(FramePhase phase);
+    void UpdateBehaviours();
+    void DestroyMarked();
+    void RemoveNow(GameObject* go);
+    GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
+                                const Quaternion* rotation);
+    GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                          std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    static inline Scene* active_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
+    std::vector<Ref<Component>> components_;          // creation order, for Start and Update
+    std::vector<Ref<Component>> pendingStart_;        // waiting for Start, creation order
+    std::vector<ObjectId> marked_;                    // Destroy() since the last end of frame
+    std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];
+    CoroutineScheduler coroutines_;
+};
+
+// Marks an object (or a single component) for removal at the end of the frame.
+void Destroy(GameObject* go);
+void Destroy(Component* c);
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Scene files: JSON trees of objects, loaded into a Scene all or nothing.
+//
+//   { "objects": [ {
+//       "name": "Level", "layer": 0, "active": true,
+//       "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//       "components": [ { "type": "Level", "enabled": true,
+//                         "fields": { "availableNumberOfCuts": 2, "character": "#Level/Hero" } } ],
+//       "children": [ { "include": "@prefabs/hero.json", "name": "Hero", "position": [-3, 0, 0],
+//                       "set": { "Character": { "moveSpeed": 2 }, "Probe:SphereCollider": { "radius": 0.2 } } } ]
+//   } ] }
+//
+// References are paths inside the same file ("#Root/Child/Grandchild", first
+// sibling of that name) or "@dir/file.json", the root object of another file
+// under the asset folder, loaded once as a template (an asset: never awake,
+// copied by Instantiate). "include" builds a fresh copy of another file's root
+// here; the keys beside it override the copy's name, layer, activity and local
+// pose, and "set" overrides fields of its components ("Type" on the copy's
+// root, "Child/Path:Type" below it). Top-level keys other than "objects" are
+// sections handled by engine modules that registered them (e.g. "physics").
+// Comments (// and /* */) are allowed.
+//
+// Errors name the file, the JSON path and the reason, in one line. Nothing of
+// a file that fails is added to the scene.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+// Handles one top-level section of a scene file. Returns false with a reason to fail the load.
+using SceneSectionHandler = std::function<bool(const Json& section, Scene& scene, std::string& reason)>;
+
+class SceneLoader {
+public:
+    // Files named by "@..." are looked up under `assetRoot`.
+    SceneLoader(Scene& scene, std::filesystem::path assetRoot);
+    ~SceneLoader();
+
+    // Loads the file's objects as live objects of the scene. On failure adds nothing and
+    // sets `error` to "FILE: /json/path: reason".
+    bool LoadFile(const std::filesystem::path& file, std::string& error);
+    // Same for text already in memory; `displayName` stands for the file in messages.
+    bool LoadText(const std::string& text, const std::string& displayName, std::string& error);
+    // The root of the template file "@relative" (loading it on first use), or nullptr with `error`.
+    GameObject* LoadTemplate(const std::string& relative, std::string& error);
+    // Roots added by the last successful load, in file order.
+    const std::vector<GameObject*>& LoadedRoots() const { return loadedRoots_; }
+
+    const std::filesystem::path& AssetRoot() const { return assetRoot_; }
+
+    // Registers a handler for a top-level section name; once per name, at start-up.
+    static void RegisterSection(const std::string& name, SceneSectionHandler handler);
+
+    // Maps "@dir/file.json" to a file under the asset folder; refuses absolute paths and "..".
+    bool ResolveAssetPath(const std::string& ref, std::filesystem::path& out, std::string& reason) const;
+
+private:
+    class Build;
+    bool Commit(Build& build, bool ok, const std::vector<GameObject*>& roots, const Json* sections,
+                const std::string& display, std::string& error);
+    Scene& scene_;
+    std::filesystem::path assetRoot_;
+    std::map<std::string, GameObject*> templates_;  // "@" path → template root, owned by the scene
+    std::vector<GameObject*> loadedRoots_;
+};
+
+}  // namespace engine
