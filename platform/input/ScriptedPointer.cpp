@@ -1,0 +1,69 @@
+#include "platform/input/ScriptedPointer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+// Reads a regular file whole. The stream reports a directory only by throwing
+// from its buffer, so that case is refused before reading.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": cannot open: it is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        error = path + ": cannot read: " + e.what();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool ScriptedPointer::Load(const std::string& path, std::string& error) {
+    script_ = PointerScript();
+    next_ = 0;
+    std::string text;
+    if (!ReadWholeFile(path, text, error)) return false;
+    return script_.Parse(text, path, error);
+}
+
+bool ScriptedPointer::LoadString(std::string_view text, std::string& error, std::string_view sourceName) {
+    next_ = 0;
+    return script_.Parse(text, sourceName, error);
+}
+
+bool ScriptedPointer::Due(const PointerEvent& event, double time, int frame) const {
+    return script_.byFrame ? frame >= event.at : time >= event.at - TIME_EPSILON;
+}
+
+void ScriptedPointer::Poll(double time, int frame, PointerState& state) {
+    for (; next_ < script_.events.size() && Due(script_.events[next_], time, frame); ++next_) {
+        const PointerEvent& event = script_.events[next_];
+        switch (event.kind) {
+            case PointerEvent::Kind::DOWN:
+                state.Press(event.position);
+                break;
+            case PointerEvent::Kind::MOVE:
+                state.Move(event.position);
+                break;
+            case PointerEvent::Kind::UP:
+                state.Release(event.position);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

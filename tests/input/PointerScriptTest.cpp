@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/PointerScript.h"
+
+using namespace engine;
+using Kind = PointerEvent::Kind;
+
+namespace {
+
+TEST(PointerScript, SwipeExpandsToDownEvenMovesAndUp) {
+    PointerScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(R"({"t": 1.0, "type": "swipe", "from": [100, 200], "to": [500, 600], "duration": 0.25})",
+                             "s", error))
+        << error;
+    // 0.25 s at 60 moves per second: 15 segments, so 14 moves between the down and the up.
+    const auto& events = script.events;
+    ASSERT_EQ(events.size(), 16u);
+    EXPECT_EQ(events.front().kind, Kind::DOWN);
+    EXPECT_DOUBLE_EQ(events.front().at, 1.0);
+    EXPECT_EQ(events.front().position, Vector2(100, 200));
+    for (size_t i = 1; i + 1 < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].kind, Kind::MOVE);
+        EXPECT_NEAR(events[i].at, 1.0 + 0.25 * static_cast<double>(i) / 15.0, 1e-12);
+        EXPECT_NEAR(events[i].position.x, 100.0 + 400.0 * static_cast<double>(i) / 15.0, 1e-3);
+        EXPECT_NEAR(events[i].position.y, 200.0 + 400.0 * static_cast<double>(i) / 15.0, 1e-3);
+    }
+    EXPECT_EQ(events.back().kind, Kind::UP);
+    EXPECT_DOUBLE_EQ(events.back().at, 1.25);
+    EXPECT_EQ(events.back().position, Vector2(500, 600));
+}
+
+struct ExpansionCase {
+    const char* script;
+    size_t events;
+    double end;  // time (or frame) of the last event
+};
+
+TEST(PointerScript, ExpansionCounts) {
+    const ExpansionCase cases[] = {
+        {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0.5, "moves": 3})", 5, 0.5},
+        {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0})", 2, 0.0},
+        {R"({"frame": 4, "type": "swipe", "from": [0, 0], "to": [1, 1], "frames": 0})", 2, 4.0},
+        {R"({"frame": 4, "type": "swipe", "from": [0, 0], "to": [1, 1], "frames": 10})", 11, 14.0},
+        {R"({"t": 2, "type": "tap", "x": 1, "y": 1})", 2, 2.0},
+    };
+    for (const ExpansionCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        PointerScript script;
+        std::string error;
+        ASSERT_TRUE(script.Parse(c.script, "s", error)) << error;
+        EXPECT_EQ(script.events.size(), c.events);
+        EXPECT_DOUBLE_EQ(script.events.back().at, c.end);
+    }
+}
+
+TEST(PointerScript, AcceptsCommentsBlankLinesAndEqualTimes) {
+    PointerScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("# header\n\n   \n"
+                             "{\"t\": 1, \"type\": \"down\", \"x\": 1.5, \"y\": -2}\r\n"
+                             "  # indented comment\n"
+                             "{\"t\": 1, \"type\": \"move\", \"x\": 2, \"y\": 2}\n"
+                             "{\"t\": 1, \"type\": \"up\", \"x\": 3, \"y\": 3}",
+                             "s", error))
+        << error;
+    ASSERT_EQ(script.events.size(), 3u);
+    EXPECT_EQ(script.events[0].line, 4);
+    EXPECT_EQ(script.events[0].position, Vector2(1.5f, -2.0f));
+    EXPECT_EQ(script.events[2].line, 7);
+    EXPECT_FALSE(script.byFrame);
+    EXPECT_TRUE(script.Parse("", "s", error));
+    EXPECT_TRUE(script.events.empty());
+}
+
+struct ErrorCase {
+    std::string script;
+    const char* error;  // the whole message, source "s"
+};
+
+TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
+    const char* DOWN = R"({"t": 0, "type": "down", "x": 1, "y": 1})";
+    const std::string down = std::string(DOWN) + "\n";
+    const ErrorCase cases[] = {
+        {R"({"t": 0, "type": "drag", "x": 1, "y": 1})",
+         "s:1: unknown event type \"drag\" (expected down, move, up, tap or swipe)"},
+        {R"({"t": 0, "x": 1, "y": 1})", "s:1: missing field \"type\""},
+        {R"({"t": 0, "type": 3})", "s:1: \"type\" is not a string"},
+        {R"({"t": 0, "type": "down", "y": 1})", "s:1: missing field \"x\""},
+        {R"({"t": 0, "type": "down", "x": "540", "y": 1})", "s:1: \"x\" is not a number"},
+        {R"({"t": 0, "type": "down", "x": 1, "y": true})", "s:1: \"y\" is not a number"},
+        {R"({"t": "soon", "type": "down", "x": 1, "y": 1})", "s:1: \"t\" is not a number"},
+        {R"({"t": -1, "type": "down", "x": 1, "y": 1})", "s:1: \"t\" must be a finite number of 0 or more"},
+        {R"({"type": "down", "x": 1, "y": 1})", "s:1: missing field \"t\" (or \"frame\")"},
+        {R"({"t": 0, "frame": 0, "type": "down", "x": 1, "y": 1})", "s:1: both \"t\" and \"frame\" given; use one"},
+        {R"({"frame": 1.5, "type": "down", "x": 1, "y": 1})", "s:1: \"frame\" must be a whole number of 0 or more"},
+        {R"({"frame": -1, "type": "down", "x": 1, "y": 1})", "s:1: \"frame\" must be a whole number of 0 or more"},
+        {R"({"t": 0, "type": "down", "x": 1, "y": 1, "z": 0})", "s:1: unknown field \"z\" for down"},
+        {"# ok\n[1, 2]", "s:2: expected a JSON object"},
+        {"\n\n  {\"t\": 0, \"type\": ", "s:3: not valid JSON: column 20: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {down + R"({"t": 1, "type": "up", "x": 1, "y": 1})" "\n" R"({"t": 0.5, "type": "tap", "x": 1, "y": 1})",
+         "s:3: t 0.5 is earlier than the end of the event before (1); events must be in time order"},
+        {R"({"t": 1, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0.5})" "\n"
+         R"({"t": 1.25, "type": "tap", "x": 1, "y": 1})",
+         "s:2: t 1.25 is earlier than the end of the event before (1.5); events must be in time order"},
+        {R"({"frame": 3, "type": "tap", "x": 1, "y": 1})" "\n" R"({"frame": 2, "type": "tap", "x": 1, "y": 1})",
+         "s:2: frame 2 is earlier than the end of the event before (3); events must be in time order"},
+        {R"({"frame": 0, "type": "tap", "x": 1, "y": 1})" "\n" R"({"t": 2, "type": "tap", "x": 1, "y": 1})",
+         "s:2: uses \"t\" but the lines before use \"frame\"; a script uses one of them throughout"},
+        {down + DOWN, "s:2: down while the pointer is already down (pressed on line 1)"},
+        {down + R"({"t": 0, "type": "tap", "x": 1, "y": 1})",
+         "s:2: down while the pointer is already down (pressed on line 1)"},
+        {R"({"t": 0, "type": "up", "x": 1, "y": 1})", "s:1: up while the pointer is not down"},
+        {R"({"t": 0, "type": "swipe", "to": [1, 1], "duration": 1})", "s:1: missing field \"from\""},
+        {R"({"t": 0, "type": "swipe", "from": [1], "to": [1, 1], "duration": 1})", "s:1: \"from\" must be [x, y]"},
+        {R"({"t": 0, "type": "swipe", "from": [1, "a"], "to": [1, 1], "duration": 1})", "s:1: \"from\" y is not a number"},
+        {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1]})", "s:1: missing field \"duration\""},
+        {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "durations": 1})",
+         "s:1: unknown field \"durations\" for swipe"},
+        {R"({"frame": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 1})",
+         "s:1: unknown field \"duration\" for swipe"},
+        {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 1e9})",
+         "s:1: a swipe expands to at most 10000 moves"},
+        {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 1, "moves": 20000})",
+         "s:1: a swipe expands to at most 10000 moves"},
+        {R"({"t": 1e999, "type": "down", "x": 1, "y": 1})", "s:1: not valid JSON: number overflow parsing '1e999'"},
+        {R"({"frame": 4294967296, "type": "down", "x": 1, "y": 1})", "s:1: \"frame\" must be a whole number of 0 or more"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        PointerScript script;
+        std::string error = "left over";
+        EXPECT_FALSE(script.Parse(c.script, "s", error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(script.events.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedPointer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double FRAME_TIME = 1.0 / 60.0;
+
+// One frame as a test reads it through Input: "down held up @x,y" with absent flags left out.
+std::string DescribeFrame() {
+    std::ostringstream out;
+    if (Input::GetMouseButtonDown(0)) out << "down ";
+    if (Input::GetMouseButton(0)) out << "held ";
+    if (Input::GetMouseButtonUp(0)) out << "up ";
+    const Vector3 p = Input::MousePosition();
+    out << "@" << p.x << "," << p.y;
+    return out.str();
+}
+
+// Installs the script as the Input backend and runs frames 0.. at 60 fps.
+std::vector<std::string> RunFrames(const std::string& script, int frames) {
+    auto pointer = std::make_unique<ScriptedPointer>();
+    std::string error;
+    EXPECT_TRUE(pointer->LoadString(script, error)) << error;
+    Input::Reset();
+    Input::SetBackend(std::move(pointer));
+    std::vector<std::string> seen;
+    for (int f = 0; f < frames; ++f) {
+        Input::BeginFrame(f * FRAME_TIME, f);
+        seen.push_back(DescribeFrame());
+    }
+    Input::Reset();
+    return seen;
+}
+
+struct FrameCase {
+    const char* name;
+    const char* script;
+    std::vector<std::string> frames;  // what each frame 0.. reads
+};
+
+const std::vector<FrameCase>& FrameCases() {
+    static const std::vector<FrameCase> cases = {
+        {"press, hold with moves, release",
+         R"({"t": 0.0, "type": "down", "x": 540, "y": 900}
+            {"t": 0.02, "type": "move", "x": 550, "y": 890}
+            {"t": 0.05, "type": "up", "x": 560, "y": 880})",
+         {"down held @540,900", "held @540,900", "held @550,890", "up @560,880", "@560,880"}},
+        {"an event is due in the first frame at or after its time (0.05 s is frame 3 despite rounding)",
+         R"({"t": 0.01, "type": "down", "x": 1, "y": 1}
+            {"t": 0.05, "type": "up", "x": 2, "y": 2})",
+         {"@0,0", "down held @1,1", "held @1,1", "up @2,2", "@2,2"}},
+        {"down and up inside one frame: both flags, not held",
+         R"({"t": 0.02, "type": "down", "x": 5, "y": 6}
+            {"t": 0.03, "type": "up", "x": 7, "y": 8})",
+         {"@0,0", "@0,0", "down up @7,8", "@7,8"}},
+        {"up then down inside one frame: both flags, held again",
+         R"({"t": 0.0, "type": "down", "x": 1, "y": 1}
+            {"t": 0.02, "type": "up", "x": 2, "y": 2}
+            {"t": 0.03, "type": "down", "x": 3, "y": 3})",
+         {"down held @1,1", "held @1,1", "down held up @3,3", "held @3,3"}},
+        {"tap",
+         R"({"t": 0.016, "type": "tap", "x": 9, "y": 10})",
+         {"@0,0", "down up @9,10", "@9,10"}},
+        {"moves while up change the position only",
+         R"({"t": 0.0, "type": "move", "x": 3, "y": 4})",
+         {"@3,4", "@3,4"}},
+        {"frame script",
+         R"(# frames, not seconds
+            {"frame": 1, "type": "down", "x": 1, "y": 2}
+            {"frame": 1, "type": "move", "x": 3, "y": 4}
+            {"frame": 3, "type": "up", "x": 5, "y": 6})",
+         {"@0,0", "down held @3,4", "held @3,4", "up @5,6", "@5,6"}},
+        {"frame swipe: one move per frame between down and up",
+         R"({"frame": 0, "type": "swipe", "from": [0, 0], "to": [30, 60], "frames": 3})",
+         {"down held @0,0", "held @10,20", "held @20,40", "up @30,60"}},
+    };
+    return cases;
+}
+
+TEST(ScriptedPointer, DeliversEachEventInItsFrame) {
+    for (const FrameCase& c : FrameCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunFrames(c.script, static_cast<int>(c.frames.size())), c.frames);
+    }
+}
+
+TEST(ScriptedPointer, TimedSwipeIsSeenFrameByFrame) {
+    // 0.05 s at the default density: 2 moves at 1/60 s spacing, then the up.
+    const auto frames = RunFrames(R"({"t": 0.0, "type": "swipe", "from": [0, 0], "to": [300, 30], "duration": 0.05})", 5);
+    EXPECT_EQ(frames, (std::vector<std::string>{"down held @0,0", "held @100,10", "held @200,20", "up @300,30", "@300,30"}));
+}
+
+TEST(Input, OnlyThePrimaryButtonExistsAndTheStateLastsOneFrame) {
+    auto pointer = std::make_unique<ScriptedPointer>();
+    std::string error;
+    ASSERT_TRUE(pointer->LoadString(R"({"t": 0, "type": "down", "x": 4, "y": 5})", error)) << error;
+    const ScriptedPointer* scripted = pointer.get();
+    Input::Reset();
+    Input::SetBackend(std::move(pointer));
+    EXPECT_EQ(Input::Backend(), scripted);
+    Input::BeginFrame(0.0, 0);
+    EXPECT_TRUE(scripted->Finished());
+    for (int button : {1, 2, -1}) {
+        EXPECT_FALSE(Input::GetMouseButtonDown(button));
+        EXPECT_FALSE(Input::GetMouseButton(button));
+        EXPECT_FALSE(Input::GetMouseButtonUp(button));
+    }
+    EXPECT_EQ(Input::MousePosition(), Vector3(4, 5, 0));
+    // Without a backend the frame still begins: the press is over, the hold stays.
+    Input::SetBackend(nullptr);
+    Input::BeginFrame(FRAME_TIME, 1);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Input::Reset();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::MousePosition(), Vector3(0, 0, 0));
+}
+
+TEST(ScriptedPointer, LoadsAFileAndNamesItInErrors) {
+    const std::string dir = CUTPATH_TEST_DATA_DIR;
+    ScriptedPointer pointer;
+    std::string error;
+    ASSERT_TRUE(pointer.Load(dir + "/swipe.input", error)) << error;
+    EXPECT_EQ(pointer.Script().events.size(), 6u);  // tap: 2, swipe: down, 2 moves, up
+    EXPECT_EQ(pointer.Script().events.back().line, 4);
+
+    EXPECT_FALSE(pointer.Load(dir + "/backwards.input", error));
+    EXPECT_EQ(error, dir + "/backwards.input:3: t 0.25 is earlier than the end of the event before (0.5); "
+                           "events must be in time order");
+    EXPECT_TRUE(pointer.Script().events.empty());
+
+    for (const std::string& path : {dir + "/missing.input", dir}) {
+        EXPECT_FALSE(pointer.Load(path, error)) << path;
+        EXPECT_EQ(error.rfind(path + ": cannot", 0), 0u) << error;
+    }
+}
+
+}  // namespace
