@@ -13,6 +13,11 @@ Scene::Scene() = default;
 Scene::~Scene() {
     if (active_ == this) active_ = nullptr;
     Clear(false);
+    // Extensions go after the objects, newest first.
+    while (!extensions_.empty()) {
+        RemoveSystem(extensions_.back().second.get());
+        extensions_.pop_back();
+    }
 }
 
 // ---- creation ---------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -34,6 +35,14 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void RunPhase(Scene& scene, FramePhase phase) = 0;
+};
+
+// Per-scene state of an engine module (tween player, physics world, UI input).
+// Made on first use by Scene::Extension<T>(), owned by the scene, destroyed after
+// the scene's objects, so components may still reach it from OnDisable/OnDestroy.
+class SceneExtension : public FrameSystem {
+public:
+    void RunPhase(Scene&, FramePhase) override {}
 };
 
 class Scene {
@@ -97,6 +106,27 @@ public:
     void StartPending();
 
     CoroutineScheduler& Coroutines() { return coroutines_; }
+
+    // The scene's one T (a SceneExtension constructible from Scene&), made on first use.
+    // T's constructor plugs itself into the frame phases it needs with AddSystem.
+    template <class T>
+    T& Extension() {
+        for (auto& [type, ext] : extensions_) {
+            if (*type == typeid(T)) return static_cast<T&>(*ext);
+        }
+        auto ext = std::make_unique<T>(*this);
+        T& ref = *ext;
+        extensions_.emplace_back(&typeid(T), std::move(ext));
+        return ref;
+    }
+    // The scene's T if one was made, else nullptr.
+    template <class T>
+    T* FindExtension() const {
+        for (auto& [type, ext] : extensions_) {
+            if (*type == typeid(T)) return static_cast<T*>(ext.get());
+        }
+        return nullptr;
+    }
     size_t ObjectCount() const { return objects_.size(); }
 
     // Lifecycle plumbing used by GameObject and Component.
@@ -125,6 +155,7 @@ private:
     std::vector<ObjectId> marked_;                    // Destroy() since the last end of frame
     std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];
     CoroutineScheduler coroutines_;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneExtension>>> extensions_;  // made on demand
 };
 
 // Marks an object (or a single component) for removal at the end of the frame.
