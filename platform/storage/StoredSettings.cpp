@@ -25,8 +25,11 @@ StoredSettings& StoredSettings::Global() {
 bool StoredSettings::Open(const std::string& directory) {
     Close();
     flushed_.clear();
-    const std::string path = directory + "/" + FILE_NAME;
-    if (OpenFile(path)) return true;
+    if (directory.empty()) {
+        Debug::Log("StoredSettings: no data directory; settings stay in memory only");
+    } else if (OpenFile(directory + "/" + FILE_NAME)) {
+        return true;
+    }
     values_.clear();
     return false;
 }

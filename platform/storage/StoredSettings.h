@@ -39,8 +39,8 @@ public:
     // Closes the current file (saving), then opens directory/settings.db (created
     // when missing) and replaces the in-memory table by its contents; values set
     // before Open and never saved to this file are dropped. Returns false, with a
-    // log line, when no file could be used: the store then works in memory only,
-    // starting empty. A damaged file is moved aside and counts as success when the
+    // log line, when no file could be used (an empty directory included): the
+    // store then works in memory only, starting empty. A damaged file is moved aside and counts as success when the
     // fresh file opens.
     bool Open(const std::string& directory);
     // Saves pending changes and closes the file. The values stay readable and

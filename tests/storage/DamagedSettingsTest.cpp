@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include "platform/services/DebugLog.h"
 #include "platform/storage/StoredSettings.h"
@@ -83,6 +82,22 @@ std::vector<std::string> FilesIn(const std::string& dir) {
     return names;
 }
 
+// The path after "moved to " in the store's log line.
+std::string MovedPath(const std::string& line) {
+    const std::string lead = " moved to ";
+    const size_t start = line.find(lead);
+    if (start == std::string::npos) return {};
+    const size_t end = line.find("; ", start);
+    return line.substr(start + lead.size(), end - start - lead.size());
+}
+
+// "<path>.damaged-<digits>".
+bool IsDamagedName(const std::string& moved, const std::string& path) {
+    const std::string lead = path + ".damaged-";
+    return moved.size() > lead.size() && moved.rfind(lead, 0) == 0 &&
+           moved.find_first_not_of("0123456789", lead.size()) == std::string::npos;
+}
+
 TEST(DamagedSettings, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
     for (const DamageCase& c : DamageCases()) {
         SCOPED_TRACE(c.name);
@@ -102,15 +117,15 @@ TEST(DamagedSettings, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
         ASSERT_EQ(log.Lines().size(), 1u);
         const std::string& line = log.Lines()[0];
 
-        // The moved file keeps the old bytes, and the line names both paths.
-        std::smatch moved;
-        ASSERT_TRUE(std::regex_search(line, moved, std::regex(R"((/\S*settings\.db\.damaged-\d+))"))) << line;
+        // The line names both paths, and the moved file keeps the old bytes.
         EXPECT_NE(line.find(path + " "), std::string::npos) << line;
-        EXPECT_TRUE(ReadFile(moved[1]) == damagedBytes) << "the moved file was changed";
+        const std::string moved = MovedPath(line);
+        ASSERT_TRUE(IsDamagedName(moved, path)) << line;
+        EXPECT_TRUE(ReadFile(moved) == damagedBytes) << "the moved file was changed";
         if (hadWal) {
             // SQLite rebuilds the -shm index on open; the -wal keeps its bytes.
-            EXPECT_EQ(ReadFile(moved.str(1) + "-wal"), "garbage wal");
-            EXPECT_TRUE(fs::exists(moved.str(1) + "-shm"));
+            EXPECT_EQ(ReadFile(moved + "-wal"), "garbage wal");
+            EXPECT_TRUE(fs::exists(moved + "-shm"));
         }
 
         // The fresh file keeps values and opens without complaint from now on.
@@ -119,7 +134,7 @@ TEST(DamagedSettings, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
         EXPECT_EQ(reopened.GetInt("level"), 5);
         EXPECT_EQ(log.Lines().size(), 1u);
         reopened.Close();
-        const std::string movedName = fs::path(moved.str(1)).filename().string();
+        const std::string movedName = fs::path(moved).filename().string();
         std::vector<std::string> expected = {"settings.db", movedName};
         if (hadWal) expected = {"settings.db", movedName, movedName + "-shm", movedName + "-wal"};
         EXPECT_EQ(FilesIn(tmp.Path()), expected);

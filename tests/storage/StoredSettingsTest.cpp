@@ -163,6 +163,9 @@ TEST(StoredSettings, AFolderThatCannotHoldTheFileLeavesTheStoreInMemory) {
     store.SetInt("level", 2);
     EXPECT_EQ(store.GetInt("level"), 2);
     EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(store.Open(""));  // an unresolved data directory never means the root folder
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_FALSE(store.IsOpen());
 }
 
 TEST(StoredSettings, AFailedSaveKeepsTheChangesPending) {
