@@ -1,0 +1,79 @@
+#include "platform/mesh/Mesh.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/mesh/PositionWelder.h"
+
+namespace engine {
+
+size_t Mesh::TriangleCount() const {
+    size_t indices = 0;
+    for (const std::vector<uint32_t>& s : subMeshes) indices += s.size();
+    return indices / 3;
+}
+
+void Mesh::Clear() {
+    positions.clear();
+    normals.clear();
+    uvs.clear();
+    subMeshes.clear();
+    cutFaceSubMesh = -1;
+    bounds = Bounds{};
+}
+
+void Mesh::RecalculateBounds() {
+    if (positions.empty()) {
+        bounds = Bounds{};
+        return;
+    }
+    Vector3 mn = positions[0], mx = positions[0];
+    for (const Vector3& p : positions) {
+        mn = Vector3::Min(mn, p);
+        mx = Vector3::Max(mx, p);
+    }
+    bounds = Bounds::FromMinMax(mn, mx);
+}
+
+float Mesh::SignedVolume() const {
+    if (positions.empty()) return 0.0f;
+    // Relative to one vertex, so a mesh far from the origin loses no precision to large coordinates.
+    const Vector3 o = positions[0];
+    double sixTimes = 0.0;
+    for (const std::vector<uint32_t>& s : subMeshes) {
+        for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            const Vector3 a = positions[s[t]] - o, b = positions[s[t + 1]] - o, c = positions[s[t + 2]] - o;
+            const double cx = static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y;
+            const double cy = static_cast<double>(b.z) * c.x - static_cast<double>(b.x) * c.z;
+            const double cz = static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x;
+            sixTimes += a.x * cx + a.y * cy + a.z * cz;
+        }
+    }
+    return static_cast<float>(sixTimes / 6.0);
+}
+
+size_t Mesh::CountOpenEdges(float weldEpsilon) const {
+    PositionWelder welder;
+    welder.Reset(weldEpsilon);
+    std::vector<uint32_t> ids(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) ids[i] = welder.Add(positions[i]);
+
+    // Per undirected edge: uses low -> high minus uses high -> low.
+    std::unordered_map<uint64_t, int> balance;
+    for (const std::vector<uint32_t>& s : subMeshes) {
+        for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t a = ids[s[t + k]], b = ids[s[t + (k + 1) % 3]];
+                if (a == b) continue;
+                const uint64_t key = a < b ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a);
+                balance[key] += a < b ? 1 : -1;
+            }
+        }
+    }
+    size_t open = 0;
+    for (const auto& [key, count] : balance) open += static_cast<size_t>(std::abs(count));
+    return open;
+}
+
+}  // namespace engine
