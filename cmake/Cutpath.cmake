@@ -20,10 +20,15 @@ endfunction()
 # Components register themselves by name from static objects next to their
 # definitions; an executable must keep every object file of the libraries that
 # hold components, or the linker drops those registrations.
+# The archives go in whole, once, ahead of the ordinary (transitive) link items.
 function(cutpath_link_components target)
+  set(files)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
+  list(JOIN files "," joined)
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive,${joined},--no-whole-archive")
 endfunction()
 
 # cutpath_test(NAME SOURCES... LIBS ...): one GoogleTest executable run by ctest.

@@ -65,7 +65,9 @@ public:
 
     // First component of type T on the same object, or nullptr.
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        return gameObject_ ? ResolveReferenceTarget<T>(gameObject_) : nullptr;
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -31,6 +31,7 @@ namespace engine {
 
 using Json = nlohmann::json;
 class GameObject;
+class Transform;
 
 // Old id → new id of every object copied by one Instantiate.
 using CloneMap = std::unordered_map<ObjectId, ObjectId>;
@@ -176,12 +177,24 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : ValueFieldTraits<E>
     static Json Write(const E& f, FieldWriteContext&) { return static_cast<int32_t>(f); }
 };
 
+// First component of `go` that `match` accepts, or nullptr (GameObject.cpp).
+Object* FindComponentOf(const GameObject* go, bool (*match)(Object*));
+// The transform of `go`, as an Object (GameObject.cpp).
+Object* TransformOf(const GameObject* go);
+std::string DescribeMissingTarget(const char* wanted);
+
 // Resolves the object that a reference text names to the T the field wants:
 // the scene object itself, its transform, or its first component of type T.
-// Defined in Scene.h's companion (needs the scene types).
 template <class T>
-T* ResolveReferenceTarget(GameObject* go);
-std::string DescribeMissingTarget(const char* wanted);
+T* ResolveReferenceTarget(GameObject* go) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return go;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        return static_cast<T*>(TransformOf(go));
+    } else {
+        return dynamic_cast<T*>(FindComponentOf(go, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }));
+    }
+}
 
 template <class T>
 struct FieldTraits<Ref<T>> {

@@ -37,6 +37,15 @@ void GameObject::SetActive(bool active) {
     if (scene_ && was != ActiveInHierarchy()) scene_->OnActiveChanged(this);
 }
 
+Object* FindComponentOf(const GameObject* go, bool (*match)(Object*)) {
+    for (const auto& c : go->Components()) {
+        if (match(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+Object* TransformOf(const GameObject* go) { return go->GetTransform(); }
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     assert(c && !c->gameObject_);
     Component* raw = c.get();

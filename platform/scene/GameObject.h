@@ -86,11 +86,6 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const {
-    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
-}
-
-template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return nullptr;
     if (T* t = GetComponent<T>()) return t;
@@ -115,15 +110,5 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return out;
 }
 
-template <class T>
-T* ResolveReferenceTarget(GameObject* go) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        return go;
-    } else if constexpr (std::is_same_v<T, Transform>) {
-        return go->GetTransform();
-    } else {
-        return go->GetComponent<T>();
-    }
-}
 
 }  // namespace engine

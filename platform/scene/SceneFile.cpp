@@ -500,6 +500,18 @@ GameObject* SceneLoader::LoadTemplate(const std::string& relative, std::string& 
     return root;
 }
 
+GameObject* SceneLoader::LoadTemplateFile(const std::filesystem::path& file, std::string& error) {
+    Build build(*this);
+    std::vector<GameObject*> roots;
+    if (!build.BuildFile(file.string(), nullptr, file, true, nullptr, roots, true, nullptr)) {
+        error = build.error.empty() ? file.string() + ": /: cannot load" : build.error;
+        return nullptr;
+    }
+    for (auto& [k, v] : build.newTemplates) templates_[k] = v;
+    scene_.Adopt(std::move(build.assets), true);
+    return roots.front();
+}
+
 bool SceneLoader::Commit(Build& build, bool ok, const std::vector<GameObject*>& roots, const Json* sections,
                          const std::string& display, std::string& error) {
     if (ok && sections) {

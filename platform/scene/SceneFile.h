@@ -50,6 +50,9 @@ public:
     bool LoadText(const std::string& text, const std::string& displayName, std::string& error);
     // The root of the template file "@relative" (loading it on first use), or nullptr with `error`.
     GameObject* LoadTemplate(const std::string& relative, std::string& error);
+    // The root of a template file given by its path (outside or inside the asset folder),
+    // loaded as an asset; its own "@" references resolve in the asset folder.
+    GameObject* LoadTemplateFile(const std::filesystem::path& file, std::string& error);
     // Roots added by the last successful load, in file order.
     const std::vector<GameObject*>& LoadedRoots() const { return loadedRoots_; }
 

@@ -1,0 +1,53 @@
+#pragma once
+// GameSession: one run of the game as the executable drives it: data folder,
+// log, stored settings, screen size, scripted input, the loaded scene and the
+// event report. Shared by `cutpath run` and the other commands.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/RunOptions.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneFile.h"
+
+namespace cutpath {
+
+class EventReporter;
+
+class GameSession {
+public:
+    GameSession();
+    ~GameSession();  // closes (flushes stored settings)
+
+    // Data folder, log file, stored settings, screen and input backend. False with a one-line error.
+    bool Open(const RunOptions& options, std::string& error);
+    // Loads the scene (and the --level file). False with the loader's one-line error.
+    bool LoadScene(std::string& error);
+    // Reports the game's events as JSON lines to `out` from now on.
+    void ReportEvents(std::ostream& out);
+    // One frame of the fixed headless frame time (1 / target frame rate).
+    void RunFrame();
+    // Runs the frames or seconds the options ask for (10 s by default).
+    void RunToEnd();
+    // Flushes stored settings and closes the log; safe to call twice.
+    void Close();
+
+    engine::Scene& GetScene() { return scene_; }
+    const std::string& DataDir() const { return dataDir_; }
+    const std::string& AssetDir() const { return assetDir_; }
+
+    // The asset folder: --assets, else $CUTPATH_ASSETS, else the one beside the program, else the source tree's.
+    static std::string FindAssetDir(const std::string& option);
+
+private:
+    RunOptions options_;
+    std::string dataDir_;
+    std::string assetDir_;
+    engine::Scene scene_;
+    std::unique_ptr<engine::SceneLoader> loader_;
+    std::unique_ptr<EventReporter> reporter_;
+    bool open_ = false;
+};
+
+}  // namespace cutpath

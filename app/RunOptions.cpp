@@ -1,0 +1,110 @@
+#include "app/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace cutpath {
+
+namespace {
+bool ParseDouble(const std::string& s, double& v) {
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+bool ParseInt(const std::string& s, int& v) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseScreen(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--events") {
+            out.events = true;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assets)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--input") {
+            if (!value(out.input)) return false;
+        } else if (a == "--level") {
+            if (!value(out.level)) return false;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, s) || s < 0) {
+                error = "--seconds takes a number of seconds >= 0, not \"" + v + "\"";
+                return false;
+            }
+            out.seconds = s;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--frames takes a whole number >= 0, not \"" + v + "\"";
+                return false;
+            }
+            out.frames = n;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            if (!ParseScreen(v, out.screenWidth, out.screenHeight)) {
+                error = "--screen takes WIDTHxHEIGHT in pixels, such as 1080x1920, not \"" + v + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + a + "\" (see cutpath --help)";
+            return false;
+        }
+    }
+    if (out.seconds && out.frames) {
+        error = "give --seconds or --frames, not both";
+        return false;
+    }
+    return true;
+}
+
+std::string UsageText() {
+    return R"(Cutpath - a 3D cut-puzzle game.
+
+Usage:
+  cutpath run [options]              run the game without a window
+  cutpath build-flags --platform ios|android [--defines "A;B"] [--data-dir DIR]
+                                     print the compile flags of the stored build switches
+  cutpath build-flags --set NAME=0|1 [--data-dir DIR]
+                                     store one build switch
+  cutpath --help                     this text
+
+Options of run:
+  --scene FILE      scene file to run (default: scenes/main.json in the asset folder)
+  --assets DIR      asset folder that "@..." references resolve in (default: found next to the program)
+  --data-dir DIR    where saved progress and the log live
+                    (default: $XDG_DATA_HOME/cutpath, else ~/.local/share/cutpath)
+  --input FILE      scripted pointer input: JSON lines of down / move / up / tap / swipe
+  --level FILE      play this one level file in the main scene (for level designers)
+  --seconds S       run S seconds of game time (default 10)
+  --frames N        or run N frames
+  --screen WxH      screen size in pixels (default 1080x1920)
+  --events          print the game's events as JSON lines on stdout
+)";
+}
+
+}  // namespace cutpath

@@ -1,0 +1,22 @@
+#pragma once
+// Enumerations that level templates and components carry as scene data (32-bit values).
+
+#include <cstdint>
+
+// Holder of the world enumerations; never instantiated.
+class Enums {
+public:
+    Enums() = delete;
+    class World {
+    public:
+        World() = delete;
+        // The backdrop a level wants.
+        enum class BackgroundType : int32_t { Cottage = 0, Forest = 1, Wall = 2, Waterfall = 3 };
+    };
+};
+
+// The goal that wins a level.
+enum class LevelCompletionType : int32_t { ReachFinishLine = 0, RescuePrincess = 1, KillEnemy = 2 };
+
+// Whether a holder's blocks become its children.
+enum class HoldingType : int32_t { Static = 0, Movable = 1 };

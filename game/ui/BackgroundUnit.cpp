@@ -1,0 +1,3 @@
+#include "game/ui/BackgroundUnit.h"
+
+ENGINE_REGISTER_COMPONENT(BackgroundUnit);

@@ -1,0 +1,3 @@
+#include "game/ui/Button.h"
+
+ENGINE_REGISTER_COMPONENT(Button);
