@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/services/AnalyticsService.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Tallowmere::Scripts::MyAnalytics {
@@ -63,6 +64,11 @@ public:
     static void ResetForTests();
 
 private:
+    // The six level keys shared by "level_start" and "level_finish", in report order.
+    static engine::AnalyticsParameters LevelParameters();
+    // The finish part shared by LevelFailed and LevelWin, after their debug line.
+    static void ReportFinish(const char* result, int progress);
+
     static int _totalLevelStartCounter;   // level starts ever reported, restarts included (persistent)
     static int _totalUniqueLevelsCount;   // divisor of the loop number
     static int _levelIncrementalNumber;   // starts whose level number changed (persistent); key "level"
