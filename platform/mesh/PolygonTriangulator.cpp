@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;
+// Straightness tolerance relative to the largest coordinate: several float roundings' worth.
+constexpr double FLAT_RELATIVE = 1e-6;
 
 // Twice the signed area of triangle (a, b, c): > 0 when counter-clockwise. Float inputs, double maths,
 // so the sign is right for all but nearly collinear points.
@@ -71,6 +73,9 @@ double SignedArea(std::span<const Vector2> points, std::span<const uint32_t> loo
 void PolygonTriangulator::Triangulate(std::vector<Vector2>& points, std::span<const uint32_t> loopIndices,
                                       std::span<const uint32_t> loopStarts, std::vector<uint32_t>& triangles) {
     triangles.clear();
+    float largest = 0.0f;
+    for (const Vector2& p : points) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+    flatHeight_ = FLAT_RELATIVE * largest;
     DescribeLoops(points, loopIndices, loopStarts);
     AssignHoles(points, loopIndices);
     for (size_t o = 0; o < loops_.size(); ++o) {
@@ -144,7 +149,7 @@ bool PolygonTriangulator::TryFan(std::vector<Vector2>& points, std::span<const u
     const size_t n = loop.size();
     bool fromFirst = true;
     for (size_t i = 1; i + 1 < n && fromFirst; ++i) {
-        fromFirst = Orient2(points[loop[0]], points[loop[i]], points[loop[i + 1]]) > 0.0;
+        fromFirst = Turns(points[loop[0]], points[loop[i]], points[loop[i + 1]]);
     }
     if (fromFirst) {
         for (size_t i = 1; i + 1 < n; ++i) triangles.insert(triangles.end(), {loop[0], loop[i], loop[i + 1]});
@@ -152,7 +157,7 @@ bool PolygonTriangulator::TryFan(std::vector<Vector2>& points, std::span<const u
     }
     const Vector2 centre = Centroid(points, loop, SignedArea(points, loop));
     for (size_t i = 0; i < n; ++i) {
-        if (!(Orient2(points[loop[i]], points[loop[(i + 1) % n]], centre) > 0.0)) return false;
+        if (!Turns(points[loop[i]], points[loop[(i + 1) % n]], centre)) return false;
     }
     const uint32_t c = static_cast<uint32_t>(points.size());
     points.push_back(centre);
@@ -291,7 +296,7 @@ void PolygonTriangulator::ClipEars(uint32_t start, std::vector<uint32_t>& triang
     }
 }
 
-// Ear test: a strictly convex corner whose triangle holds no other reflex or flat ring vertex (a convex
+// Ear test: a convex (not straight) corner whose triangle holds no other reflex or flat ring vertex (a convex
 // vertex inside always comes with a reflex one). Vertices at a corner's own position are ignored, since
 // bridges duplicate points.
 bool PolygonTriangulator::IsEar(uint32_t ear) const {
@@ -299,7 +304,7 @@ bool PolygonTriangulator::IsEar(uint32_t ear) const {
     const Node& a = nodes_[b.prev];
     const Node& c = nodes_[b.next];
     if (a.point == b.point || b.point == c.point || a.point == c.point) return false;
-    if (Orient(b.prev, ear, b.next) <= 0.0) return false;
+    if (!Turns(b.prev, ear, b.next)) return false;
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
     for (uint32_t p = c.next; p != b.prev; p = nodes_[p].next) {
@@ -307,7 +312,7 @@ bool PolygonTriangulator::IsEar(uint32_t ear) const {
         if (n.x < minX || n.x > maxX || n.y < minY || n.y > maxY) continue;
         if (n.point == a.point || n.point == b.point || n.point == c.point) continue;
         if ((n.x == a.x && n.y == a.y) || (n.x == b.x && n.y == b.y) || (n.x == c.x && n.y == c.y)) continue;
-        if (Orient(n.prev, p, n.next) > 0.0) continue;
+        if (Turns(n.prev, p, n.next)) continue;
         if (PointInTriangle(a.x, a.y, b.x, b.y, c.x, c.y, n.x, n.y)) return false;
     }
     return true;
@@ -315,7 +320,7 @@ bool PolygonTriangulator::IsEar(uint32_t ear) const {
 
 // Gets a stuck ring going again. Degenerate corners first: a zero-length edge or a spike (a -> b -> a)
 // covers no area and is simply dropped. Failing that (the ring crosses itself, from broken input or
-// rounding), the first strictly convex corner is clipped anyway, so the loop always ends and every ring
+// rounding), the first convex corner is clipped anyway, so the loop always ends and every ring
 // edge still lands in a triangle. Returns the node to carry on from.
 uint32_t PolygonTriangulator::Rescue(uint32_t start, std::vector<uint32_t>& triangles) {
     uint32_t p = start;
@@ -331,7 +336,7 @@ uint32_t PolygonTriangulator::Rescue(uint32_t start, std::vector<uint32_t>& tria
     uint32_t clip = start;
     p = start;
     do {
-        if (Orient(nodes_[p].prev, p, nodes_[p].next) > 0.0) {
+        if (Turns(nodes_[p].prev, p, nodes_[p].next)) {
             clip = p;
             break;
         }
@@ -354,6 +359,24 @@ bool PolygonTriangulator::LocallyInside(uint32_t a, uint32_t b) const {
 double PolygonTriangulator::Orient(uint32_t a, uint32_t b, uint32_t c) const {
     const Node &na = nodes_[a], &nb = nodes_[b], &nc = nodes_[c];
     return Orient2(na.x, na.y, nb.x, nb.y, nc.x, nc.y);
+}
+
+// True when a -> b -> c turns left by more than the straightness tolerance: c is further than
+// flatHeight_ from the line through a and b, measured against the triangle's longest side.
+bool PolygonTriangulator::Turns(const Vector2& a, const Vector2& b, const Vector2& c) const {
+    const double twiceArea = Orient2(a, b, c);
+    if (twiceArea <= 0.0) return false;
+    const auto lengthSq = [](const Vector2& p, const Vector2& q) {
+        const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
+        return dx * dx + dy * dy;
+    };
+    const double longestSq = std::max({lengthSq(a, b), lengthSq(b, c), lengthSq(c, a)});
+    return twiceArea * twiceArea > flatHeight_ * flatHeight_ * longestSq;
+}
+
+bool PolygonTriangulator::Turns(uint32_t a, uint32_t b, uint32_t c) const {
+    const Node &na = nodes_[a], &nb = nodes_[b], &nc = nodes_[c];
+    return Turns(Vector2{na.x, na.y}, Vector2{nb.x, nb.y}, Vector2{nc.x, nc.y});
 }
 
 void PolygonTriangulator::Unlink(uint32_t node) {

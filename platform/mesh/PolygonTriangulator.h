@@ -14,7 +14,8 @@ namespace engine {
 double SignedArea(std::span<const Vector2> points, std::span<const uint32_t> loop);
 
 // Triangulates polygons with holes: ear clipping, each hole first bridged into the outline around it.
-// Loops tell their role by their winding: counter-clockwise loops are outlines, clockwise loops are
+// Corners straighter than float rounding can tell apart count as straight, so no sliver triangle is
+// made across a straight run. Loops tell their role by their winding: counter-clockwise loops are outlines, clockwise loops are
 // holes; a hole belongs to the smallest outline that contains it (an outline inside a hole is an island
 // of its own). Loops of zero area are dropped. Loops must not cross themselves or each other; touching
 // at a vertex is tolerated.
@@ -59,9 +60,14 @@ private:
     uint32_t Rescue(uint32_t start, std::vector<uint32_t>& triangles);
     bool LocallyInside(uint32_t a, uint32_t b) const;
     double Orient(uint32_t a, uint32_t b, uint32_t c) const;
+    bool Turns(const Vector2& a, const Vector2& b, const Vector2& c) const;
+    bool Turns(uint32_t a, uint32_t b, uint32_t c) const;
     void Unlink(uint32_t node);
     void Emit(uint32_t a, uint32_t b, uint32_t c, std::vector<uint32_t>& triangles) const;
 
+    // Corners whose apex lies nearer than this to the line through the other two count as straight
+    // (local units): float rounding makes truly straight runs of cut points wobble by about this much.
+    double flatHeight_ = 0.0;
     std::vector<Loop> loops_;
     std::vector<uint32_t> holes_;  // holes of the outline being triangulated, rightmost first
     std::vector<Node> nodes_;      // every ring node of the outline being triangulated
