@@ -109,6 +109,9 @@ public:
     // Whether the channel exists yet (it is created by its first subscribe,
     // unsubscribe or raise). For tests and tools.
     static bool Exists() { return s_eventSystemInstance != nullptr; }
+    // The channel as the registry lists it, or null while it does not exist
+    // (does not create it). For tests and tools.
+    static const GlobalEvents<>* ChannelIfExists() { return s_eventSystemInstance; }
 
     // Test isolation only: the channel goes back to absent - not registered,
     // no subscriptions. Never call it in game code.
