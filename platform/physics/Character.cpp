@@ -1,0 +1,334 @@
+// CharacterMover: collide-and-slide on Bullet's convex sweeps.
+
+#include "platform/physics/Character.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+#include "platform/physics/WorldInternal.h"
+
+namespace engine {
+namespace {
+
+constexpr int MAX_SLIDES = 4;                       // sweeps per pass before the rest of a move is dropped
+constexpr int MAX_DEPENETRATION_PASSES = 4;
+constexpr btScalar MIN_MOVE = 1e-5f;                // metres; shorter motions are not swept
+constexpr btScalar PENETRATION_TOLERANCE = 1e-3f;   // deeper overlaps are pushed out before a move
+constexpr btScalar MIN_STEP_SLACK = 1e-3f;          // a tread may be this much above the step offset
+// The surface under a contact is probed this far beside the contact point (away from the
+// capsule's axis), from this high above it: on the edge of a step that finds the tread.
+constexpr btScalar SURFACE_PROBE_INSET = 0.01f;
+constexpr btScalar SURFACE_PROBE_RISE = 0.05f;
+const btVector3 UP(0, 1, 0);
+
+// What a straight sweep of the capsule met first.
+struct SweepHit {
+    bool hit = false;
+    btScalar distance = 0;      // travelled until contact
+    btVector3 normal{0, 0, 0};  // contact normal, facing the capsule
+    btVector3 point{0, 0, 0};   // contact point (world)
+};
+
+// Which colliders stop the mover: solids on layers its own layer meets, never itself.
+bool Blocks(const ColliderRecord& self, LayerMask meets, const btCollisionObject* object) {
+    const ColliderRecord* other = RecordOf(object);
+    return other != &self && !other->isTrigger && (meets & LayerBit(other->layer)) != 0;
+}
+
+// Closest blocking hit of a capsule sweep.
+class ClosestBlockingSweep : public btCollisionWorld::ConvexResultCallback {
+public:
+    ClosestBlockingSweep(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(self_, meets_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        m_closestHitFraction = result.m_hitFraction;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        point = result.m_hitPointLocal;  // in world space for convex sweeps
+        return result.m_hitFraction;
+    }
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+
+private:
+    const ColliderRecord& self_;
+    LayerMask meets_;
+};
+
+// Normal of the closest blocking surface a short ray down meets.
+class ClosestBlockingRay : public btCollisionWorld::RayResultCallback {
+public:
+    ClosestBlockingRay(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(self_, meets_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+    btVector3 normal{0, 0, 0};
+
+private:
+    const ColliderRecord& self_;
+    LayerMask meets_;
+};
+
+// Deepest overlap of the capsule with static or kinematic solids, and the way out of it.
+// Dynamic bodies are left to the solver, which pushes them off the (immovable) capsule.
+class DeepestOverlap : public btCollisionWorld::ContactResultCallback {
+public:
+    DeepestOverlap(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return Blocks(self_, meets_, object) && RecordOf(object)->motion != Motion::Dynamic;
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() >= depth) return 0;
+        depth = point.getDistance();
+        // The normal points from the second object towards the first.
+        const bool selfFirst = a->getCollisionObject() == self_.body.get();
+        push = selfFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        return 0;
+    }
+    btScalar depth = -PENETRATION_TOLERANCE;  // only deeper overlaps are recorded
+    btVector3 push{0, 0, 0};
+
+private:
+    const ColliderRecord& self_;
+    LayerMask meets_;
+};
+
+// One try at a move, from a start position.
+struct Attempt {
+    btVector3 position;
+    CharacterMoveResult result;
+    bool grounded = false;
+    bool badStep = false;  // lifted, the way down met a surface too steep or too high to step onto
+};
+
+enum class SlidePass { Side, Down };
+
+// The sweeps of one Move, for one mover.
+class CapsuleMotion {
+public:
+    CapsuleMotion(PhysicsWorld::Impl& impl, ColliderRecord& self, btScalar skin, btScalar minWalkableNormalY)
+        : impl_(impl),
+          self_(self),
+          capsule_(static_cast<const btConvexShape*>(self.shape.shape.get())),
+          meets_(impl.layerMasks[self.layer]),
+          footBelowCenter_(self.shape.halfSegment + self.shape.radius),
+          skin_(skin),
+          minWalkableNormalY_(minWalkableNormalY) {}
+
+    // Puts the capsule centre at `center`, with no velocity for the solver (it pushes nothing).
+    void Place(const btVector3& center) const {
+        btRigidBody& body = *self_.body;
+        const btTransform t(btQuaternion::getIdentity(), center);
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+        if (self_.inWorld) impl_.world.updateSingleAabb(&body);
+    }
+
+    // Pushes the capsule out of static and kinematic solids that moved into it.
+    void Depenetrate(btVector3& center) const {
+        for (int pass = 0; pass < MAX_DEPENETRATION_PASSES; ++pass) {
+            Place(center);
+            DeepestOverlap overlap(self_, meets_);
+            impl_.world.contactTest(self_.body.get(), overlap);
+            if (overlap.push.isZero()) return;
+            center += overlap.push * (-overlap.depth);
+        }
+    }
+
+    // Walks from `start`: up (step offset and upward motion), sideways, down.
+    Attempt Try(const btVector3& start, const btVector3& horizontal, btScalar vertical, btScalar lift,
+                btScalar snap) const {
+        Attempt attempt;
+        btVector3 pos = start;
+        const btScalar rise = std::max(vertical, btScalar(0)) + lift;
+        btVector3 up = UP * rise;
+        if (rise > 0 && Advance(pos, up).hit) attempt.result.above = true;
+        const btScalar risen = pos.y() - start.y();
+        Slide(pos, horizontal, SlidePass::Side, attempt);
+        const btScalar highestTread = start.y() - footBelowCenter_ + lift;
+        if (vertical <= 0) Descend(pos, risen - vertical, snap, lift > 0 ? highestTread : BT_LARGE_FLOAT, attempt);
+        attempt.position = pos;
+        return attempt;
+    }
+
+private:
+    bool Walkable(const btVector3& normal) const { return normal.y() >= minWalkableNormalY_; }
+
+    SweepHit Sweep(const btVector3& from, const btVector3& motion) const {
+        ClosestBlockingSweep sweep(self_, meets_);
+        impl_.world.convexSweepTest(capsule_, btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), from + motion), sweep);
+        if (!sweep.hasHit()) return {};
+        return {true, sweep.m_closestHitFraction * motion.length(), sweep.normal.normalized(), sweep.point};
+    }
+
+    // Ground to stand on: a walkable contact, or the rounded bottom resting on the edge of
+    // a walkable surface (a step's nose: the contact normal leans, the tread is flat).
+    bool Walkable(const SweepHit& hit, const btVector3& center) const {
+        if (Walkable(hit.normal)) return true;
+        if (hit.normal.y() <= 0) return false;
+        btVector3 away = hit.point - center;
+        away.setY(0);
+        if (away.length2() < SIMD_EPSILON) return false;
+        const btVector3 from = hit.point + away.normalized() * SURFACE_PROBE_INSET + UP * SURFACE_PROBE_RISE;
+        const btVector3 to = from - UP * (2 * SURFACE_PROBE_RISE);
+        ClosestBlockingRay ray(self_, meets_);
+        impl_.world.rayTest(from, to, ray);
+        return ray.hasHit() && Walkable(ray.normal.normalized());
+    }
+
+    // Moves straight along `motion`, stopping a skin width short of a hit. Returns the
+    // hit, and leaves in `motion` what is left of it.
+    SweepHit Advance(btVector3& pos, btVector3& motion) const {
+        const btScalar length = motion.length();
+        if (length < MIN_MOVE) {
+            motion.setZero();
+            return {};
+        }
+        const SweepHit hit = Sweep(pos, motion);
+        if (!hit.hit) {
+            pos += motion;
+            motion.setZero();
+            return hit;
+        }
+        const btVector3 direction = motion / length;
+        const btScalar travel = std::max(hit.distance - skin_, btScalar(0));
+        pos += direction * travel;
+        motion = direction * (length - travel);
+        return hit;
+    }
+
+    // Collide-and-slide. Sideways, too-steep surfaces count as upright walls (no climbing
+    // them); on the way down, walkable ground ends the pass.
+    void Slide(btVector3& pos, btVector3 motion, SlidePass pass, Attempt& attempt) const {
+        const btVector3 intended = motion;
+        btVector3 previousNormal(0, 0, 0);
+        for (int i = 0; i < MAX_SLIDES && motion.length2() > MIN_MOVE * MIN_MOVE; ++i) {
+            const SweepHit hit = Advance(pos, motion);
+            if (!hit.hit) return;
+            btVector3 normal = hit.normal;
+            if (pass == SlidePass::Down && Walkable(hit, pos)) {
+                attempt.grounded = attempt.result.below = true;
+                return;
+            }
+            if (pass == SlidePass::Side && !Walkable(normal)) {
+                attempt.result.sides = true;
+                normal.setY(0);
+                if (normal.length2() < SIMD_EPSILON) return;
+                normal.normalize();
+            }
+            motion -= normal * motion.dot(normal);
+            if (!previousNormal.isZero() && motion.dot(previousNormal) < 0) {
+                // In a crease between two surfaces: only along their common edge.
+                btVector3 crease = previousNormal.cross(normal);
+                if (crease.length2() < SIMD_EPSILON) return;
+                crease.normalize();
+                motion = crease * motion.dot(crease);
+            }
+            if (motion.dot(intended) <= 0) return;  // never slide back against the wish
+            previousNormal = normal;
+        }
+    }
+
+    // Down by `down`; with `snap` > 0 also onto walkable ground up to that much further
+    // (walking down stairs and slopes). Ground within a skin width counts as touched.
+    // Landing on ground above `highestTread` (lifted onto a step) is a bad step.
+    void Descend(btVector3& pos, btScalar down, btScalar snap, btScalar highestTread, Attempt& attempt) const {
+        const SweepHit hit = Sweep(pos, -UP * (down + snap + 2 * skin_));
+        if (!hit.hit) {
+            pos -= UP * down;
+            return;
+        }
+        const btScalar gap = hit.distance - skin_;
+        if (Walkable(hit, pos - UP * std::max(gap, btScalar(0)))) {
+            pos -= UP * std::max(gap, btScalar(0));
+            attempt.grounded = attempt.result.below = true;
+            attempt.badStep = hit.point.y() > highestTread + MIN_STEP_SLACK;
+            return;
+        }
+        attempt.badStep = highestTread < BT_LARGE_FLOAT;
+        const btScalar travel = std::clamp(gap, btScalar(0), down);
+        pos -= UP * travel;
+        if (gap <= down + skin_) attempt.result.below = true;
+        btVector3 rest = -UP * (down - travel);
+        rest -= hit.normal * rest.dot(hit.normal);  // slide down the steep face
+        Slide(pos, rest, SlidePass::Down, attempt);
+    }
+
+    PhysicsWorld::Impl& impl_;
+    ColliderRecord& self_;
+    const btConvexShape* capsule_;
+    LayerMask meets_;
+    btScalar footBelowCenter_;  // from the capsule centre down to its lowest point
+    btScalar skin_;
+    btScalar minWalkableNormalY_;
+};
+
+}  // namespace
+
+CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterDesc& desc) : world_(world), desc_(desc) {
+    assert(desc.radius > 0 && desc.height >= 2 * desc.radius && "capsule needs radius > 0 and height >= 2 * radius");
+    assert(desc.stepOffset >= 0 && desc.skinWidth > 0 && "step offset >= 0 and skin width > 0");
+    assert(desc.slopeLimit >= 0 && desc.slopeLimit <= 90 && "slope limit in [0, 90] degrees");
+    ColliderDesc collider;
+    collider.shape = ShapeDesc::Capsule(desc.radius, desc.height);
+    collider.motion = Motion::Kinematic;
+    collider.position = desc.position;
+    collider.center = desc.center;
+    collider.layer = desc.layer;
+    collider.userId = desc.userId;
+    collider_ = world.impl_->Create(collider, true);
+    ++world.impl_->characterCount;
+    minWalkableNormalY_ = std::cos(desc.slopeLimit * Mathf::DEG2RAD) - 1e-4f;
+}
+
+CharacterMover::~CharacterMover() {
+    world_.impl_->Destroy(collider_);
+    --world_.impl_->characterCount;
+}
+
+CharacterMoveResult CharacterMover::Move(const Vector3& displacement) {
+    PhysicsWorld::Impl& impl = *world_.impl_;
+    ColliderRecord& self = impl.Get(collider_);
+    const CapsuleMotion motion(impl, self, desc_.skinWidth, minWalkableNormalY_);
+    btVector3 start = self.body->getWorldTransform().getOrigin();
+    motion.Depenetrate(start);
+
+    const btVector3 horizontal(displacement.x, 0, displacement.z);
+    const bool walking = horizontal.length2() > MIN_MOVE * MIN_MOVE;
+    const bool onGround = grounded_ && displacement.y <= 0;
+    const btScalar lift = walking && onGround ? desc_.stepOffset : 0;
+    const btScalar snap = onGround ? desc_.stepOffset : 0;
+    Attempt attempt = motion.Try(start, horizontal, displacement.y, lift, snap);
+    // Lifted onto something too steep or too high to stand on: no step, walk again unlifted.
+    if (attempt.badStep) attempt = motion.Try(start, horizontal, displacement.y, 0, snap);
+
+    motion.Place(attempt.position);
+    grounded_ = attempt.grounded;
+    return attempt.result;
+}
+
+void CharacterMover::SetPosition(const Vector3& position) {
+    PhysicsWorld::Impl& impl = *world_.impl_;
+    ColliderRecord& self = impl.Get(collider_);
+    const CapsuleMotion motion(impl, self, desc_.skinWidth, minWalkableNormalY_);
+    motion.Place(ToBt(position + self.BodyOffset()));
+    grounded_ = false;
+}
+
+Vector3 CharacterMover::Position() const { return PhysicsWorld::Impl::PosePosition(world_.impl_->Get(collider_)); }
+
+}  // namespace engine

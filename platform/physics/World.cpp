@@ -1,0 +1,98 @@
+// PhysicsWorld: construction, world settings, the layer matrix and stepping.
+
+#include <cassert>
+
+#include "platform/physics/WorldInternal.h"
+
+namespace engine {
+namespace {
+
+constexpr Vector3 DEFAULT_GRAVITY{0.0f, -9.81f, 0.0f};
+
+// Pair rules (see World.h): something must move, solids need a dynamic side.
+bool PairInteracts(const ColliderRecord& a, const ColliderRecord& b) {
+    if (!a.Moves() && !b.Moves()) return false;
+    if (a.isTrigger || b.isTrigger) return true;
+    return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    // Group is the collider's layer bit, mask the layers it meets: the layer matrix.
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0) return false;
+    if ((b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) return false;
+    const ColliderRecord* ra = RecordOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const ColliderRecord* rb = RecordOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    assert(ra && rb && "every object in the Bullet world belongs to a collider");
+    return PairInteracts(*ra, *rb);
+}
+
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(ToBt(DEFAULT_GRAVITY));
+    // Only moving objects need fresh boxes each step; everything else updates its box
+    // when it is placed.
+    world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    for (LayerMask& mask : layerMasks) mask = ALL_LAYERS;
+    queryObject.setCollisionShape(&querySphere);
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    assert(impl_->characterCount == 0 && "destroy every CharacterMover before its PhysicsWorld");
+    for (Impl::Slot& slot : impl_->slots) {
+        if (slot.record) impl_->RemoveFromWorld(*slot.record);
+    }
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    impl_->world.setGravity(ToBt(gravity));
+    for (Impl::Slot& slot : impl_->slots) {
+        if (slot.record && slot.record->motion == Motion::Dynamic) slot.record->body->activate(true);
+    }
+}
+
+Vector3 PhysicsWorld::Gravity() const { return ToEngine(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    assert(IsLayer(a) && IsLayer(b) && "layer out of range");
+    if (GetLayerCollision(a, b) == collide) return;
+    if (collide) {
+        impl_->layerMasks[a] |= LayerBit(b);
+        impl_->layerMasks[b] |= LayerBit(a);
+    } else {
+        impl_->layerMasks[a] &= ~LayerBit(b);
+        impl_->layerMasks[b] &= ~LayerBit(a);
+    }
+    // Bullet keeps existing pairs; re-adding the colliders of both layers rebuilds them.
+    for (Impl::Slot& slot : impl_->slots) {
+        ColliderRecord* record = slot.record.get();
+        if (record && (record->layer == a || record->layer == b)) impl_->Refresh(*record);
+    }
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    assert(IsLayer(a) && IsLayer(b) && "layer out of range");
+    return (impl_->layerMasks[a] & LayerBit(b)) != 0;
+}
+
+LayerMask PhysicsWorld::LayerCollisionMask(int layer) const {
+    assert(IsLayer(layer) && "layer out of range");
+    return impl_->layerMasks[layer];
+}
+
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->queriesHitTriggers = hit; }
+bool PhysicsWorld::QueriesHitTriggers() const { return impl_->queriesHitTriggers; }
+
+void PhysicsWorld::Step(float dt) {
+    assert(dt > 0 && "a step needs a positive duration");
+    // No sub-stepping: exactly one step of dt.
+    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->CollectTriggerEvents();
+}
+
+std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return impl_->events; }
+
+}  // namespace engine

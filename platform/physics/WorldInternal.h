@@ -1,0 +1,125 @@
+#pragma once
+// Private to platform/physics (includes Bullet): the Bullet objects behind PhysicsWorld and
+// the record kept per collider. Only this folder's .cpp files include it.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cassert>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/World.h"
+
+namespace engine {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 ToEngine(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion ToEngine(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline bool IsLayer(int layer) { return layer >= 0 && layer < LAYER_COUNT; }
+
+// One collider: its Bullet body and shape plus the engine-side settings. Every collider is
+// a btRigidBody (static ones with zero mass), so switching motion never rebuilds it.
+// The body's user pointer points back here.
+struct ColliderRecord {
+    ColliderHandle handle;
+    BuiltShape shape;                    // owns the Bullet shape the body uses
+    std::unique_ptr<btRigidBody> body;
+    Motion motion = Motion::Static;
+    float mass = 1.0f;                   // kg, applied while dynamic
+    Vector3 center;                      // shape offset from the owner's pose
+    int layer = 0;
+    bool isTrigger = false;
+    bool enabled = true;
+    bool isCharacter = false;            // owned by a CharacterMover (kinematic capsule)
+    bool inWorld = false;                // currently added to the Bullet world
+    uint64_t userId = 0;
+
+    bool Moves() const { return motion != Motion::Static; }
+    // Body origin (centre of mass) relative to the owner's pose, in the pose's frame.
+    Vector3 BodyOffset() const { return center + shape.centroid; }
+};
+
+// Layer matrix and pair rules, applied to every broadphase pair.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PhysicsWorld::Impl {
+    struct Slot {
+        uint32_t generation = 1;                 // bumped when the collider dies; never 0
+        std::unique_ptr<ColliderRecord> record;  // null while the slot is free
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter pairFilter;
+
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;  // reused last-freed first
+    int liveCount = 0;
+    int characterCount = 0;           // live CharacterMovers; must be 0 when the world dies
+    LayerMask layerMasks[LAYER_COUNT];
+    bool queriesHitTriggers = true;
+
+    // Trigger bookkeeping: pair keys (trigger index << 32 | other index), sorted.
+    std::vector<uint64_t> previousPairs;
+    std::vector<uint64_t> currentPairs;
+    std::vector<TriggerEvent> events;        // reports of the last step
+    std::vector<TriggerEvent> pendingExits;  // from destructions since the last step
+
+    // Sphere used by sphere casts to test overlap at the start; never in the world.
+    btSphereShape querySphere{1.0f};
+    btCollisionObject queryObject;
+
+    Impl();
+
+    ColliderRecord& Get(ColliderHandle handle) {
+        assert(IsValid(handle) && "stale or null collider handle");
+        return *slots[handle.index].record;
+    }
+    const ColliderRecord& Get(ColliderHandle handle) const {
+        assert(IsValid(handle) && "stale or null collider handle");
+        return *slots[handle.index].record;
+    }
+    bool IsValid(ColliderHandle handle) const {
+        return !handle.IsNull() && handle.index < slots.size() && slots[handle.index].generation == handle.generation &&
+               slots[handle.index].record != nullptr;
+    }
+    ColliderRecord* RecordAt(uint32_t index) const { return slots[index].record.get(); }
+
+    ColliderHandle Create(const ColliderDesc& desc, bool isCharacter);
+    void Destroy(ColliderHandle handle);
+
+    // Re-applies a record's motion, trigger flag, layer and enabled state to Bullet (the
+    // body leaves the world and comes back); wakes whatever touched it.
+    void Refresh(ColliderRecord& record);
+    void RemoveFromWorld(ColliderRecord& record);
+    void AddToWorld(ColliderRecord& record);
+    // Wakes the dynamic bodies that have contacts with `object`.
+    void WakeTouching(const btCollisionObject* object);
+
+    // Body transform for an owner pose, and the owner pose of the body's transform.
+    static btTransform BodyTransform(const ColliderRecord& record, const Vector3& position, const Quaternion& rotation);
+    static Vector3 PosePosition(const ColliderRecord& record);
+    // Places a body with no velocity coming of it (current and previous transform jump).
+    static void Teleport(btRigidBody& body, const btTransform& transform);
+
+    // Whether a query with `mask` may report the collider of this Bullet object.
+    bool QuerySees(const btCollisionObject* object, LayerMask mask) const;
+    // True when a sphere at `center` overlaps `object` (shape against shape).
+    bool SphereOverlaps(const btCollisionObject* object, const btVector3& center, btScalar radius);
+
+    void CollectTriggerEvents();
+    void ForgetTriggerPairs(const ColliderRecord& record);  // at destruction: queue exits
+};
+
+inline ColliderRecord* RecordOf(const btCollisionObject* object) {
+    return static_cast<ColliderRecord*>(object->getUserPointer());
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// PhysicsWorld: trigger enter / stay / exit reports, from the contact manifolds of a step.
+
+#include <algorithm>
+
+#include "platform/physics/WorldInternal.h"
+
+namespace engine {
+namespace {
+
+// A pair key orders by trigger slot, then other slot.
+uint64_t PairKey(uint32_t trigger, uint32_t other) { return uint64_t(trigger) << 32 | other; }
+uint32_t TriggerOf(uint64_t key) { return uint32_t(key >> 32); }
+uint32_t OtherOf(uint64_t key) { return uint32_t(key & 0xFFFFFFFFu); }
+
+// Shapes overlap when any contact point of the pair has no gap. Manifolds also keep points
+// a little apart (Bullet's contact threshold); those do not count.
+bool Touching(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        if (manifold.getContactPoint(i).getDistance() <= 0) return true;
+    }
+    return false;
+}
+
+TriggerEvent PairEvent(const PhysicsWorld::Impl& impl, TriggerPhase phase, uint64_t key) {
+    const ColliderRecord& trigger = *impl.RecordAt(TriggerOf(key));
+    const ColliderRecord& other = *impl.RecordAt(OtherOf(key));
+    return {phase, trigger.handle, other.handle, trigger.userId, other.userId};
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::CollectTriggerEvents() {
+    currentPairs.clear();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        const ColliderRecord* a = RecordOf(manifold.getBody0());
+        const ColliderRecord* b = RecordOf(manifold.getBody1());
+        if (!a->isTrigger && !b->isTrigger) continue;
+        if (!Touching(manifold)) continue;
+        // The trigger leads; of two triggers, the lower slot.
+        if (!a->isTrigger || (b->isTrigger && b->handle.index < a->handle.index)) std::swap(a, b);
+        currentPairs.push_back(PairKey(a->handle.index, b->handle.index));
+    }
+    std::sort(currentPairs.begin(), currentPairs.end());
+    currentPairs.erase(std::unique(currentPairs.begin(), currentPairs.end()), currentPairs.end());
+
+    events.assign(pendingExits.begin(), pendingExits.end());
+    pendingExits.clear();
+    auto report = [this](TriggerPhase phase, uint64_t key) { events.push_back(PairEvent(*this, phase, key)); };
+    // Both lists are sorted: one merge gives enters, stays and exits in key order.
+    size_t p = 0, c = 0;
+    while (p < previousPairs.size() || c < currentPairs.size()) {
+        if (c == currentPairs.size() || (p < previousPairs.size() && previousPairs[p] < currentPairs[c])) {
+            report(TriggerPhase::Exit, previousPairs[p++]);
+        } else if (p == previousPairs.size() || currentPairs[c] < previousPairs[p]) {
+            report(TriggerPhase::Enter, currentPairs[c++]);
+        } else {
+            report(TriggerPhase::Stay, currentPairs[c++]);
+            ++p;
+        }
+    }
+    previousPairs.swap(currentPairs);
+}
+
+void PhysicsWorld::Impl::ForgetTriggerPairs(const ColliderRecord& record) {
+    const uint32_t index = record.handle.index;
+    auto broken = [index](uint64_t key) { return TriggerOf(key) == index || OtherOf(key) == index; };
+    for (uint64_t key : previousPairs) {
+        if (broken(key)) pendingExits.push_back(PairEvent(*this, TriggerPhase::Exit, key));
+    }
+    previousPairs.erase(std::remove_if(previousPairs.begin(), previousPairs.end(), broken), previousPairs.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Queries and a warm world step allocate nothing: counted through the global operator new
+// (ours and the standard library's) and Bullet's own allocator hook.
+
+#include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsTestHelpers.h"
+#include "platform/physics/Character.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+
+void* CountedMalloc(size_t size) {
+    ++g_allocations;
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void* CountedAlignedMalloc(size_t size, std::align_val_t align) {
+    ++g_allocations;
+    const size_t a = static_cast<size_t>(align);
+    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void* BulletAlloc(size_t size) { return CountedMalloc(size); }
+void BulletFree(void* p) { std::free(p); }
+
+// Installed before main: Bullet objects made before and after are all malloc'ed.
+const bool g_bulletHooked = [] {
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    return true;
+}();
+}  // namespace
+
+void* operator new(size_t size) { return CountedMalloc(size); }
+void* operator new[](size_t size) { return CountedMalloc(size); }
+void* operator new(size_t size, std::align_val_t align) { return CountedAlignedMalloc(size, align); }
+void* operator new[](size_t size, std::align_val_t align) { return CountedAlignedMalloc(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+
+using namespace engine;
+using namespace engine::test;
+
+TEST(QueryAllocation, QueriesAndWarmStepsAllocateNothing) {
+    ASSERT_TRUE(g_bulletHooked);
+    PhysicsWorld world;
+    AddFloor(world);
+    const std::array<Vector3, 6> wedge = {Vector3{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+    for (int i = 0; i < 10; ++i) {
+        ColliderDesc piece;
+        piece.shape = ShapeDesc::ConvexHull(wedge);
+        piece.motion = Motion::Dynamic;
+        piece.position = {float(i % 5) * 2 - 4, 0.5f + float(i / 5) * 2, 3};
+        world.CreateCollider(piece);
+    }
+    ColliderDesc sensor = BoxDesc({0, 1, -3}, {1, 1, 1});
+    sensor.isTrigger = true;
+    world.CreateCollider(sensor);
+    CharacterDesc hero;
+    hero.position = {-6, 0, -3};
+    hero.center = {0, 1, 0};
+    CharacterMover mover(world, hero);
+
+    std::array<RaycastHit, 4> hits;
+    auto queries = [&] {
+        RaycastHit hit;
+        world.Raycast(Ray({0, 5, 3}, {0, -1, 0}), hit);
+        world.RaycastNonAlloc(Ray({-10, 0.5f, 3}, {1, 0, 0}), hits);
+        world.SphereCastNonAlloc({-10, 0.5f, 3}, 0.3f, {1, 0, 0}, hits);
+        world.SphereCastNonAlloc({0, 0.2f, 0}, 0.3f, {1, 0, 0}, hits);  // starts sunk into the floor
+    };
+    auto frame = [&](int i) {
+        mover.Move({i % 100 < 50 ? 0.05f : -0.05f, -0.1f, 0});
+        world.Step(0.02f);
+    };
+    for (int i = 0; i < 100; ++i) frame(i);
+    queries();
+
+    const long before = g_allocations.load();
+    queries();
+    EXPECT_EQ(g_allocations.load() - before, 0) << "queries allocated";
+    const long beforeSteps = g_allocations.load();
+    for (int i = 100; i < 150; ++i) frame(i);
+    // Bullet may grow pools while pairs come and go; a warm resting scene with a walking
+    // mover settles, so this bounds rather than forbids.
+    EXPECT_LE(g_allocations.load() - beforeSteps, 5) << "warm steps allocated";
+}
