@@ -135,6 +135,19 @@ TEST_F(MyAdsTest, RewardedAt10BlocksTheFirstInterstitialButKeepsItsPermission) {
     EXPECT_EQ(Requests().Entries().back(), "130 s interstitial");
 }
 
+TEST_F(MyAdsTest, RewardedAdNeitherNeedsNorChangesThePermission) {
+    AddCoordinator(false);
+    RunTo(125);
+    ASSERT_TRUE(MyAds::InterstitialCanShow());
+    MyAds::ShowRewarded();
+    EXPECT_TRUE(MyAds::InterstitialCanShow());
+    MyAds::ShowInterstitial();  // permitted, but the rewarded ad runs: dropped
+    CloseRewarded();
+    MyAds::ShowInterstitial();  // granted at once after the close
+    EXPECT_EQ(Requests().Entries(),
+              (Entries{"125 s rewarded[]", "125 s timer", "125 s rewarded closed with reward", "125 s interstitial"}));
+}
+
 TEST_F(MyAdsTest, RequestsAreDroppedWhileAnAdRunsAndForeverWithoutAnAnswer) {
     AddCoordinator(true);
     RunTo(120);

@@ -9,6 +9,10 @@
 #include "framework/events/Hint.h"
 #include "framework/settings/MyPlayerSettings.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalAttributionService.h"
+#include "platform/services/LocalSocialService.h"
+#include "tests/services/TempDir.h"
 
 using namespace frameworktest;
 
@@ -54,4 +58,38 @@ TEST_F(SceneFileComponentsTest, MainSceneEntriesLoadAndRun) {
     Tallowmere::Scripts::MyAds::MyAds::ShowRewarded();
     RunUntil(scene, engine::Time::Now() + 3);
     EXPECT_FALSE(Tallowmere::Scripts::MyAds::MyAds::IsShowingAds());
+}
+
+TEST_F(SceneFileComponentsTest, LevelStartWithTheLocalSinksWritesJsonLinesAndTheDebugLine) {
+    engine::testing::TempDir dir;
+    engine::SetAnalyticsService(std::make_unique<engine::LocalAnalyticsService>(dir.Path()));
+    engine::SetSocialService(std::make_unique<engine::LocalSocialService>(dir.Path()));
+    engine::SetAttributionService(std::make_unique<engine::LocalAttributionService>(dir.Path()));
+    {
+        engine::Scene scene;
+        engine::SceneLoader loader(scene, CUTPATH_TEST_DATA_DIR);
+        std::string error;
+        ASSERT_TRUE(loader.LoadFile(std::string(CUTPATH_TEST_DATA_DIR) + "/framework_scene.json", error)) << error;
+        scene.RunFrame(FRAME);
+        Tallowmere::Scripts::MyAnalytics::MyAnalytics::SetUniqueLevelsCount(10);
+        Tallowmere::Scripts::MyAnalytics::MyAnalytics::LevelStart(0, "easy");
+    }
+    // Clearing the slots closes (and flushes) the local files.
+    engine::SetAnalyticsService(nullptr);
+    engine::SetSocialService(nullptr);
+    engine::SetAttributionService(nullptr);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Facebook SDK - Initialized",
+                                                    "Analytics - LevelStart: currentLevel: 1 levelName: 0 "
+                                                    "totalLevelsPlayed: 1 levelLoop: 0 levelDiff: easy "
+                                                    "levelRandom: False"}));
+    const std::string analytics = engine::testing::ReadFile(dir / engine::LocalAnalyticsService::FILE_NAME);
+    EXPECT_NE(analytics.find(R"("event":"level_start","params":[{"key":"level","type":"int","value":1},)"
+                             R"({"key":"level_name","type":"int","value":0},)"),
+              std::string::npos)
+        << analytics;
+    EXPECT_NE(analytics.find(R"({"call":"send_events_buffer")"), std::string::npos);
+    const std::string social = engine::testing::ReadFile(dir / engine::LocalSocialService::FILE_NAME);
+    EXPECT_NE(social.find(R"({"call":"log_app_event","event":"game_start")"), std::string::npos) << social;
+    const std::string attribution = engine::testing::ReadFile(dir / engine::LocalAttributionService::FILE_NAME);
+    EXPECT_NE(attribution.find(R"("callbackObject":"AppsFlyerTrackerCallbacks")"), std::string::npos) << attribution;
 }
