@@ -113,14 +113,17 @@ BuiltShape BuildFlatHull(std::span<const Vector3> points) {
 
 BuiltShape BuildHull(std::span<const Vector3> points) {
     assert(points.size() >= 4 && "a convex hull needs at least four points");
+    const float* coords = &points[0].x;
+    const int stride = int(sizeof(Vector3)), count = int(points.size());
+    // The hull as given: mass properties and the planes of its true surface.
     btConvexHullComputer hull;
-    const btScalar shrink =
-        hull.compute(&points[0].x, int(sizeof(Vector3)), int(points.size()), CONVEX_MARGIN, HULL_SHRINK_CLAMP);
-    if (shrink < 0 || hull.vertices.size() < 4) return BuildFlatHull(points);
+    if (hull.compute(coords, stride, count, 0, 0) < 0 || hull.vertices.size() < 4) return BuildFlatHull(points);
     HullSolid solid = MeasureHull(hull);
     if (solid.volume <= MIN_HULL_VOLUME) return BuildFlatHull(points);
+    // Shrunk points plus a margin of `shrink` give back that surface (with rounded edges).
+    const btScalar shrink = hull.compute(coords, stride, count, CONVEX_MARGIN, HULL_SHRINK_CLAMP);
+    if (shrink < 0 || hull.vertices.size() < 4) return BuildFlatHull(points);
 
-    // The shrunk points plus a margin of `shrink` give back the original surface.
     auto shape = std::make_unique<btConvexHullShape>();
     shape->setMargin(shrink);
     for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i] - solid.centroid, false);
@@ -131,7 +134,7 @@ BuiltShape BuildHull(std::span<const Vector3> points) {
     built.centroid = {solid.centroid.x(), solid.centroid.y(), solid.centroid.z()};
     for (btVector4& plane : solid.planes) {
         const btVector3 n(plane.x(), plane.y(), plane.z());
-        plane.setW(plane.w() - n.dot(solid.centroid) + shrink);  // into the body frame, out to the surface
+        plane.setW(plane.w() - n.dot(solid.centroid));  // into the body frame
     }
     built.planes = std::move(solid.planes);
     built.shape = std::move(shape);

@@ -44,6 +44,42 @@ TEST(Bodies, ConvexHullRestsOnABoxWithoutAGap) {
     }
 }
 
+TEST(Bodies, FastThinPiecesAndFlatPointSetsLandOnThinFloors) {
+    PhysicsWorld world;
+    world.CreateCollider(BoxDesc({0, -0.025f, 0}, {5, 0.025f, 5}));  // 5 cm thick, top at 0
+    // A 4 cm plate dropped from 10 m moves 28 cm per step at the end: more than both are thick.
+    const std::array<Vector3, 8> plate = {Vector3{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},
+                                          {-0.5f, 0, 0.5f},         {-0.5f, 0.04f, -0.5f}, {0.5f, 0.04f, -0.5f},
+                                          {0.5f, 0.04f, 0.5f},      {-0.5f, 0.04f, 0.5f}};
+    // Four points in one plane: no volume, still a (thin) collider.
+    const std::array<Vector3, 4> flat = {Vector3{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},
+                                         {-0.5f, 0, 0.5f}};
+    ColliderDesc piece;
+    piece.shape = ShapeDesc::ConvexHull(plate);
+    piece.motion = Motion::Dynamic;
+    piece.position = {-2, 10, 0};
+    const ColliderHandle thin = world.CreateCollider(piece);
+    piece.shape = ShapeDesc::ConvexHull(flat);
+    piece.position = {2, 1, 0};
+    const ColliderHandle sheet = world.CreateCollider(piece);
+    StepFor(world, 3);
+    EXPECT_NEAR(LowestPoint(world, thin, plate), 0.0f, 0.005f);
+    EXPECT_NEAR(world.GetPosition(sheet).y, 0.0f, 0.02f);
+}
+
+TEST(Bodies, NewShapeKeepsPoseAndMotion) {
+    PhysicsWorld world;
+    world.SetGravity({0, 0, 0});
+    const ColliderHandle body = world.CreateCollider(SphereDesc({1, 2, 3}, 0.5f, Motion::Dynamic));
+    world.SetVelocity(body, {1, 0, 0});
+    const std::array<Vector3, 4> tetra = {Vector3{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    world.SetShape(body, ShapeDesc::ConvexHull(tetra));
+    ExpectNear(world.GetPosition(body), {1, 2, 3}, 1e-5f);
+    ExpectNear(world.GetVelocity(body), {1, 0, 0}, 1e-5f);
+    ExpectNear(world.GetCenterOfMass(body), Vector3{1, 2, 3} + Vector3{0.25f, 0.25f, 0.25f}, 1e-4f);
+    ExpectNear(world.GetBounds(body).Min(), {1, 2, 3}, 2e-3f);
+}
+
 TEST(Bodies, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;

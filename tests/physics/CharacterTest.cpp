@@ -158,6 +158,13 @@ TEST(Character, GroundedMeansStandingOnSomething) {
     EXPECT_TRUE(mover.IsGrounded());
     EXPECT_NEAR(mover.Position().y, 0.0f, 0.03f);
 
+    // Under a ceiling 2.2 m up, a jump stops 0.4 m high.
+    const ColliderHandle ceiling = world.CreateCollider(BoxDesc({0, 2.7f, 0}, {2, 0.5f, 2}));
+    const CharacterMoveResult bump = mover.Move({0, 1, 0});
+    EXPECT_TRUE(bump.above);
+    EXPECT_NEAR(mover.Position().y, 0.4f, 0.03f);
+    world.DestroyCollider(ceiling);
+
     mover.SetPosition({0, 3, 0});
     EXPECT_FALSE(mover.IsGrounded());
     mover.Move({0, -PULL_DOWN, 0});
