@@ -1,0 +1,35 @@
+#include "game/cutting/SlicedObject.h"
+
+#include <vector>
+
+ENGINE_REGISTER_COMPONENT(SlicedObject);
+
+namespace {
+const engine::Vector3 START_PUSH{0.0f, 70.0f, 0.0f};  // newtons for one physics step
+}
+
+void SlicedObject::Fields(engine::FieldVisitor& v) {
+    v("meshSplitter", meshSplitter);
+    v("rigidbody", rigidbody);
+    v("IsWhole", IsWhole);
+}
+
+void SlicedObject::Slice(const engine::Plane& plane) {
+    OnCutted.Invoke();
+    IsWhole = false;
+    const std::vector<engine::Plane> planes{plane};
+    meshSplitter->SplitByPlanes(planes);
+}
+
+void SlicedObject::Lock() {
+    StopAllCoroutines();
+    rigidbody->SetKinematic(true);
+}
+
+void SlicedObject::Start() { StartCoroutine(StartSequence()); }
+
+engine::Coroutine SlicedObject::StartSequence() {
+    if (!IsWhole) rigidbody->SetKinematic(false);
+    co_await engine::WaitForNextFrame{};
+    rigidbody->AddForce(START_PUSH, engine::ForceMode::Force);
+}

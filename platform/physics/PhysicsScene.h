@@ -1,0 +1,55 @@
+#pragma once
+// PhysicsScene: the PhysicsWorld of one scene and its frame step.
+//
+// In the frame's physics step it runs as many fixed steps of Time::FIXED_DELTA_TIME
+// as are due (frame times accumulate). Each step: push poses (static colliders
+// whose transform moved are placed, kinematic bodies are driven to their
+// transform, dynamic bodies whose transform was moved from outside are placed
+// there), step the world, pull dynamic poses back into their transforms, then
+// deliver the step's trigger reports to the behaviours on both objects.
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/World.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+class Collider;
+class CharacterController;
+
+class PhysicsScene final : public SceneExtension {
+public:
+    explicit PhysicsScene(Scene& scene);
+    ~PhysicsScene() override;
+
+    PhysicsWorld& World() { return world_; }
+    void RunPhase(Scene& scene, FramePhase phase) override;
+    // One fixed step (tests may call it directly).
+    void FixedStep();
+
+    // Colliders register while they are in the world.
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    // The collider component behind a world user id, or nullptr when it is gone.
+    static Collider* ColliderOf(uint64_t userId);
+
+private:
+    void PushPoses();
+    void PullPoses();
+    void DeliverTriggers();
+
+    Scene& scene_;
+    PhysicsWorld world_;
+    double accumulator_ = 0.0;  // seconds of frame time not yet stepped
+    std::vector<Ref<Collider>> colliders_;  // registration order
+    struct Mirror {
+        Vector3 position;
+        Quaternion rotation;
+        int layer = -1;
+    };
+    std::vector<Mirror> mirrors_;  // last pose and layer given to / read from the world, per collider
+};
+
+}  // namespace engine
