@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Mathf.h"
 #include "platform/physics/WorldInternal.h"
@@ -17,6 +18,7 @@ constexpr int MAX_DEPENETRATION_PASSES = 4;
 constexpr btScalar MIN_MOVE = 1e-5f;                // metres; shorter motions are not swept
 constexpr btScalar PENETRATION_TOLERANCE = 1e-3f;   // deeper overlaps are pushed out before a move
 constexpr btScalar MIN_STEP_SLACK = 1e-3f;          // a tread may be this much above the step offset
+constexpr float SLOPE_SLACK = 1e-4f;                // a surface at exactly the slope limit is walkable
 // The surface under a contact is probed this far beside the contact point (away from the
 // capsule's axis), from this high above it: on the edge of a step that finds the tread.
 constexpr btScalar SURFACE_PROBE_INSET = 0.01f;
@@ -31,79 +33,69 @@ struct SweepHit {
     btVector3 point{0, 0, 0};   // contact point (world)
 };
 
-// Which colliders stop the mover: solids on layers its own layer meets, never itself.
-bool Blocks(const ColliderRecord& self, LayerMask meets, const btCollisionObject* object) {
-    const ColliderRecord* other = RecordOf(object);
-    return other != &self && !other->isTrigger && (meets & LayerBit(other->layer)) != 0;
-}
+// Bullet query callback that sees only what stops the mover: solids on layers its own
+// layer meets, never itself.
+template <class Callback>
+class BlockingOnly : public Callback {
+public:
+    BlockingOnly(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ColliderRecord& other = *RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return &other != &self_ && !other.isTrigger && (meets_ & LayerBit(other.layer)) != 0;
+    }
+
+protected:
+    const ColliderRecord& self_;
+    LayerMask meets_;
+};
 
 // Closest blocking hit of a capsule sweep.
-class ClosestBlockingSweep : public btCollisionWorld::ConvexResultCallback {
+class ClosestBlockingSweep : public BlockingOnly<btCollisionWorld::ConvexResultCallback> {
 public:
-    ClosestBlockingSweep(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(self_, meets_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+    using BlockingOnly::BlockingOnly;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         m_closestHitFraction = result.m_hitFraction;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         point = result.m_hitPointLocal;  // in world space for convex sweeps
         return result.m_hitFraction;
     }
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
-
-private:
-    const ColliderRecord& self_;
-    LayerMask meets_;
 };
 
-// Normal of the closest blocking surface a short ray down meets.
-class ClosestBlockingRay : public btCollisionWorld::RayResultCallback {
+// Closest blocking surface under a short ray.
+class ClosestBlockingRay : public BlockingOnly<btCollisionWorld::RayResultCallback> {
 public:
-    ClosestBlockingRay(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(self_, meets_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+    using BlockingOnly::BlockingOnly;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         return result.m_hitFraction;
     }
     btVector3 normal{0, 0, 0};
-
-private:
-    const ColliderRecord& self_;
-    LayerMask meets_;
 };
 
 // Deepest overlap of the capsule with static or kinematic solids, and the way out of it.
 // Dynamic bodies are left to the solver, which pushes them off the (immovable) capsule.
-class DeepestOverlap : public btCollisionWorld::ContactResultCallback {
+class DeepestOverlap : public BlockingOnly<btCollisionWorld::ContactResultCallback> {
 public:
-    DeepestOverlap(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
+    using BlockingOnly::BlockingOnly;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return Blocks(self_, meets_, object) && RecordOf(object)->motion != Motion::Dynamic;
+        return BlockingOnly::needsCollision(proxy) && RecordOf(object)->motion != Motion::Dynamic;
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         if (point.getDistance() >= depth) return 0;
         depth = point.getDistance();
-        // The normal points from the second object towards the first.
+        // The normal on the second object points towards the first.
         const bool selfFirst = a->getCollisionObject() == self_.body.get();
         push = selfFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
         return 0;
     }
     btScalar depth = -PENETRATION_TOLERANCE;  // only deeper overlaps are recorded
     btVector3 push{0, 0, 0};
-
-private:
-    const ColliderRecord& self_;
-    LayerMask meets_;
 };
 
 // One try at a move, from a start position.
@@ -158,8 +150,9 @@ public:
         if (rise > 0 && Advance(pos, up).hit) attempt.result.above = true;
         const btScalar risen = pos.y() - start.y();
         Slide(pos, horizontal, SlidePass::Side, attempt);
-        const btScalar highestTread = start.y() - footBelowCenter_ + lift;
-        if (vertical <= 0) Descend(pos, risen - vertical, snap, lift > 0 ? highestTread : BT_LARGE_FLOAT, attempt);
+        std::optional<btScalar> highestTread;  // a lifted walk may land this high at most
+        if (lift > 0) highestTread = start.y() - footBelowCenter_ + lift;
+        if (vertical <= 0) Descend(pos, risen - vertical, snap, highestTread, attempt);
         attempt.position = pos;
         return attempt;
     }
@@ -177,7 +170,7 @@ private:
 
     // Ground to stand on: a walkable contact, or the rounded bottom resting on the edge of
     // a walkable surface (a step's nose: the contact normal leans, the tread is flat).
-    bool Walkable(const SweepHit& hit, const btVector3& center) const {
+    bool StandsOn(const SweepHit& hit, const btVector3& center) const {
         if (Walkable(hit.normal)) return true;
         if (hit.normal.y() <= 0) return false;
         btVector3 away = hit.point - center;
@@ -220,7 +213,7 @@ private:
             const SweepHit hit = Advance(pos, motion);
             if (!hit.hit) return;
             btVector3 normal = hit.normal;
-            if (pass == SlidePass::Down && Walkable(hit, pos)) {
+            if (pass == SlidePass::Down && StandsOn(hit, pos)) {
                 attempt.grounded = attempt.result.below = true;
                 return;
             }
@@ -245,21 +238,22 @@ private:
 
     // Down by `down`; with `snap` > 0 also onto walkable ground up to that much further
     // (walking down stairs and slopes). Ground within a skin width counts as touched.
-    // Landing on ground above `highestTread` (lifted onto a step) is a bad step.
-    void Descend(btVector3& pos, btScalar down, btScalar snap, btScalar highestTread, Attempt& attempt) const {
+    // After a lift, landing above `highestTread` or on a too-steep surface is a bad step.
+    void Descend(btVector3& pos, btScalar down, btScalar snap, std::optional<btScalar> highestTread,
+                 Attempt& attempt) const {
         const SweepHit hit = Sweep(pos, -UP * (down + snap + 2 * skin_));
         if (!hit.hit) {
             pos -= UP * down;
             return;
         }
         const btScalar gap = hit.distance - skin_;
-        if (Walkable(hit, pos - UP * std::max(gap, btScalar(0)))) {
+        if (StandsOn(hit, pos - UP * std::max(gap, btScalar(0)))) {
             pos -= UP * std::max(gap, btScalar(0));
             attempt.grounded = attempt.result.below = true;
-            attempt.badStep = hit.point.y() > highestTread + MIN_STEP_SLACK;
+            attempt.badStep = highestTread && hit.point.y() > *highestTread + MIN_STEP_SLACK;
             return;
         }
-        attempt.badStep = highestTread < BT_LARGE_FLOAT;
+        attempt.badStep = highestTread.has_value();
         const btScalar travel = std::clamp(gap, btScalar(0), down);
         pos -= UP * travel;
         if (gap <= down + skin_) attempt.result.below = true;
@@ -292,7 +286,7 @@ CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterDesc& desc) :
     collider.userId = desc.userId;
     collider_ = world.impl_->Create(collider, true);
     ++world.impl_->characterCount;
-    minWalkableNormalY_ = std::cos(desc.slopeLimit * Mathf::DEG2RAD) - 1e-4f;
+    minWalkableNormalY_ = std::cos(desc.slopeLimit * Mathf::DEG2RAD) - SLOPE_SLACK;
 }
 
 CharacterMover::~CharacterMover() {

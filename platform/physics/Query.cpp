@@ -23,10 +23,6 @@ RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, cons
     return {ToEngine(point), ToEngine(normal.normalized()), distance, record.handle, record.userId};
 }
 
-btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool normalInWorldSpace) {
-    return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
-}
-
 // The caller's result buffer: one hit per collider (its nearest), extra colliders dropped.
 class HitBuffer {
 public:

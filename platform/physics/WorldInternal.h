@@ -122,4 +122,9 @@ inline ColliderRecord* RecordOf(const btCollisionObject* object) {
     return static_cast<ColliderRecord*>(object->getUserPointer());
 }
 
+// A hit normal from a Bullet query callback, in world space.
+inline btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool normalInWorldSpace) {
+    return normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+}
+
 }  // namespace engine

@@ -172,6 +172,19 @@ TEST(Character, GroundedMeansStandingOnSomething) {
     EXPECT_NEAR(mover.Position().y, 2.9f, 1e-4f);
 }
 
+TEST(Character, IsPushedOutOfWhatMovedIntoIt) {
+    Scene scene;
+    PhysicsWorld& world = scene.world;
+    CharacterMover mover(world, Scene::Hero({0, 0.01f, 0}));
+    scene.Walk(mover, {0, 0, 0}, 1);
+    // A kinematic wall whose face lands 0.1 m inside the capsule (whose side is at x = 0.3).
+    world.CreateCollider(BoxDesc({0.7f, 1, 0}, {0.5f, 1, 1}, Motion::Kinematic));
+    mover.Move({0, -PULL_DOWN, 0});
+    EXPECT_LE(mover.Position().x + 0.3f, 0.2f + 1e-3f) << "still inside the wall";
+    EXPECT_GT(mover.Position().x + 0.3f, 0.2f - 0.01f) << "pushed further than needed";
+    EXPECT_NEAR(mover.Position().y, 0.0f, 0.03f);
+}
+
 TEST(Character, AFallingBodyLandsOnTheMover) {
     Scene scene;
     PhysicsWorld& world = scene.world;
