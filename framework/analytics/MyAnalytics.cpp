@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "framework/analytics/LevelLengthTimer.h"
@@ -28,10 +29,17 @@ constexpr int WIN_PROGRESS = 100;
 // Text forms of the debug lines.
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
-// Shortest form that reads back as the same float; whole numbers without a decimal point.
+// Shortest form that reads back as the same float, in plain decimal notation
+// for ordinary magnitudes (whole numbers without a decimal point: 100000, not
+// 1e+05), in scientific notation only for very small or very large values.
 std::string FloatText(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
+    constexpr float PLAIN_MIN = 1e-5f;  // below this magnitude: scientific
+    constexpr float PLAIN_MAX = 1e15f;  // from this magnitude on: scientific
+    const float magnitude = std::fabs(value);
+    const bool plain = value == 0.0f || (magnitude >= PLAIN_MIN && magnitude < PLAIN_MAX);
+    char text[64];
+    const auto result = plain ? std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed)
+                              : std::to_chars(text, text + sizeof(text), value);
     return std::string(text, result.ptr);
 }
 

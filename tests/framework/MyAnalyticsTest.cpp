@@ -198,6 +198,15 @@ TEST_F(MyAnalyticsTest, WinTimeCountsWholeSecondsOfGameTime) {
     }
 }
 
+TEST_F(MyAnalyticsTest, LongLevelTimePrintsAsAPlainWholeNumber) {
+    BuildScene();
+    MyAnalytics::LevelStart(1, EASY);
+    for (int second = 0; second < 100000; ++second) scene_.RunFrame(1.0f);
+    Clear();
+    MyAnalytics::LevelWin(0);
+    EXPECT_NE(LastLine().find(" time: 100000 progress: 100 "), std::string::npos) << LastLine();
+}
+
 TEST_F(MyAnalyticsTest, FailureSendsItsProgressAndTheScoreOnlyInTheLine) {
     BuildScene();
     MyAnalytics::SetUniqueLevelsCount(10);
