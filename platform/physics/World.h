@@ -150,8 +150,10 @@ public:
     // pairs broken by DestroyCollider since the step before (in the order of destruction),
     // then one event per overlapping or just separated pair, ordered by
     // (trigger slot index, other slot index). Overlap is exact (shape against shape, not
-    // boxes) as found by the step's collision pass. A triangle-mesh trigger is hollow: it
-    // reports what touches its surface, not what lies wholly inside.
+    // boxes) as found by the step's collision pass, which sees the poses the step started
+    // from: kinematic targets and mover positions set before it, dynamic bodies where the
+    // previous step left them. A triangle-mesh trigger is hollow: it reports what touches
+    // its surface, not what lies wholly inside.
     std::span<const TriggerEvent> TriggerEvents() const;
 
     // --- Queries --------------------------------------------------------------------------

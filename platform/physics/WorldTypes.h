@@ -46,9 +46,9 @@ enum class ForceMode : uint8_t {
     VelocityChange,  // m/s:      dv = v       (mass ignored)
 };
 
-// Everything a collider is created with. Pose, layer, trigger flag, user id, centre,
-// motion and mass can be changed later through PhysicsWorld; the material values
-// (friction, restitution, damping) are fixed at creation.
+// Everything a collider is created with. Shape, pose, motion, mass, centre, layer, trigger
+// flag, user id and enabled state can be changed later through PhysicsWorld; the material
+// values (friction, restitution, damping) are fixed at creation.
 struct ColliderDesc {
     ShapeDesc shape;                 // geometry in the collider's local frame; borrowed for the call
     Motion motion = Motion::Static;
