@@ -1,8 +1,8 @@
 // One fixed world step (0.02 s) of the scene after a few cuts: 50 convex pieces resting on
 // the floor and the hero walking back and forth between them.
-//   physics_bench --benchmark_filter=Step
+//   physics_bench
 // Arg 0: pieces may fall asleep, as they do in play. Arg 1: every piece is woken each step
-// (the cost while everything is still settling).
+// (the cost while everything is still settling). BM_CharacterMove times the hero alone.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +73,18 @@ void BM_StepWithRestingPiecesAndWalkingHero(benchmark::State& state) {
     state.counters["sleeping"] = sleeping;
 }
 BENCHMARK(BM_StepWithRestingPiecesAndWalkingHero)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The hero's share: one Move (up, sideways and down sweeps plus the overlap test) alone.
+void BM_CharacterMove(benchmark::State& state) {
+    Scene scene;
+    CharacterMover mover(scene.world, Hero());
+    int frame = 0;
+    for (auto _ : state) {
+        const float dx = (frame++ / 400) % 2 == 0 ? 0.05f : -0.05f;
+        benchmark::DoNotOptimize(mover.Move({dx, -0.1f, 0}));
+    }
+}
+BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
