@@ -28,10 +28,14 @@ void Mesh::RecalculateBounds() {
         bounds = Bounds{};
         return;
     }
+    // Plain comparisons rather than Vector3::Min / Max: std::fmin's NaN rules cost a library call
+    // per component, and this runs over every vertex of every piece a cut makes.
     Vector3 mn = positions[0], mx = positions[0];
     for (const Vector3& p : positions) {
-        mn = Vector3::Min(mn, p);
-        mx = Vector3::Max(mx, p);
+        for (int axis = 0; axis < 3; ++axis) {
+            mn[axis] = p[axis] < mn[axis] ? p[axis] : mn[axis];
+            mx[axis] = p[axis] > mx[axis] ? p[axis] : mx[axis];
+        }
     }
     bounds = Bounds::FromMinMax(mn, mx);
 }

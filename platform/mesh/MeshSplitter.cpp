@@ -12,8 +12,18 @@ namespace {
 constexpr uint32_t NONE = UINT32_MAX;
 constexpr int POSITIVE = 0;  // part index of the positive side
 constexpr int NEGATIVE = 1;
+// Most vertices and indices a crossing triangle can add to one part: the two-cut case gives the quad
+// side two kept corners and two cut vertices, and two triangles.
+constexpr size_t MAX_NEW_VERTICES = 4;
+constexpr size_t MAX_NEW_INDICES = 6;
+
+// Per-vertex side flags; OR-ing a triangle's three tells its case at once.
+constexpr uint8_t ON_PLANE = 0;
+constexpr uint8_t ABOVE = 1;
+constexpr uint8_t BELOW = 2;
 
 int SideOf(int sign) { return sign > 0 ? POSITIVE : NEGATIVE; }
+int Sign(float d) { return (d > 0.0f) - (d < 0.0f); }
 
 // The same plane with a unit normal; the normal is scaled down first so huge components cannot overflow.
 Plane Normalised(const Plane& plane) {
@@ -54,10 +64,10 @@ bool MeshSplitter::Split(const Mesh& mesh, const Plane& plane, Mesh& positive, M
     capping_ = options.closeCutFace;
     BeginParts(mesh);
     if (capping_) cutFace_.Begin(unit, options.epsilon);
-    for (uint32_t s = 0; s < mesh.subMeshes.size(); ++s) {
-        const std::vector<uint32_t>& indices = mesh.subMeshes[s];
-        assert(indices.size() % 3 == 0);
-        for (size_t t = 0; t + 2 < indices.size(); t += 3) SplitTriangle(s, &indices[t]);
+    for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
+        target_[POSITIVE] = &parts_[POSITIVE].subMeshes[s];
+        target_[NEGATIVE] = &parts_[NEGATIVE].subMeshes[s];
+        SplitSubMesh(mesh.subMeshes[s]);
     }
     if (capping_) AddCutFaces(mesh, unit);
     WritePart(parts_[POSITIVE], positive);
@@ -93,11 +103,13 @@ std::vector<Mesh> MeshSplitter::SplitByPlanes(const Mesh& mesh, std::span<const 
 MeshSplitter::SideCounts MeshSplitter::MeasureDistances(const Mesh& mesh, const Plane& plane, float epsilon) {
     const size_t n = mesh.positions.size();
     distances_.resize(n);
+    sideFlags_.resize(n);
     SideCounts counts;
     for (size_t i = 0; i < n; ++i) {
         float d = plane.GetDistanceToPoint(mesh.positions[i]);
         if (std::fabs(d) <= epsilon) d = 0.0f;
         distances_[i] = d;
+        sideFlags_[i] = d > 0.0f ? ABOVE : (d < 0.0f ? BELOW : ON_PLANE);
         counts.positive += d > 0.0f;
         counts.negative += d < 0.0f;
     }
@@ -108,99 +120,128 @@ void MeshSplitter::BeginParts(const Mesh& mesh) {
     remap_.assign(2 * mesh.positions.size(), NONE);
     cuts_.Clear();
     for (Part& part : parts_) {
-        part.positions.clear();
-        part.normals.clear();
-        part.uvs.clear();
+        part.vertices.Clear();
         part.subMeshCount = mesh.subMeshes.size();
         if (part.subMeshes.size() < part.subMeshCount) part.subMeshes.resize(part.subMeshCount);
-        for (std::vector<uint32_t>& s : part.subMeshes) s.clear();
+        for (ScratchArray<uint32_t>& s : part.subMeshes) s.Clear();
         part.cutFaceSubMesh = mesh.cutFaceSubMesh;
-        part.triangleIndices = 0;
     }
 }
 
-void MeshSplitter::SplitTriangle(uint32_t subMesh, const uint32_t* triangle) {
-    const uint32_t v[3] = {triangle[0], triangle[1], triangle[2]};
-    const int sign[3] = {(distances_[v[0]] > 0.0f) - (distances_[v[0]] < 0.0f),
-                         (distances_[v[1]] > 0.0f) - (distances_[v[1]] < 0.0f),
-                         (distances_[v[2]] > 0.0f) - (distances_[v[2]] < 0.0f)};
-    const int above = (sign[0] > 0) + (sign[1] > 0) + (sign[2] > 0);
-    const int below = (sign[0] < 0) + (sign[1] < 0) + (sign[2] < 0);
-    if (below == 0 && above == 0) {
-        KeepInPlane(subMesh, v);
-    } else if (below == 0 || above == 0) {
-        const int side = below == 0 ? POSITIVE : NEGATIVE;
-        AddTriangle(side, subMesh, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
-        if (side == POSITIVE && above == 1) {
-            // Two corners on the plane: that edge borders the positive part's opening.
-            const int k = sign[0] > 0 ? 0 : (sign[1] > 0 ? 1 : 2);
+// The index of an input vertex in a part, copied there on first use (room made by the caller).
+uint32_t MeshSplitter::PartVertex(int side, uint32_t vertex) {
+    const uint32_t slot = remap_[2 * vertex + side];
+    return slot != NONE ? slot : CopyVertex(side, vertex);
+}
+
+uint32_t MeshSplitter::CopyVertex(int side, uint32_t vertex) {
+    ScratchArray<Vertex>& vertices = parts_[side].vertices;
+    const uint32_t slot = static_cast<uint32_t>(vertices.Count());
+    vertices.Push({mesh_->positions[vertex], mesh_->normals[vertex], mesh_->uvs[vertex]});
+    remap_[2 * vertex + side] = slot;
+    return slot;
+}
+
+void MeshSplitter::AddTriangle(int side, uint32_t a, uint32_t b, uint32_t c) {
+    ScratchArray<uint32_t>& indices = *target_[side];
+    indices.Push(a);
+    indices.Push(b);
+    indices.Push(c);
+}
+
+// The hot loop. Most triangles lie wholly on one side and take the short path: three vertex lookups
+// and three index writes after one room check per array.
+void MeshSplitter::SplitSubMesh(const std::vector<uint32_t>& indices) {
+    assert(indices.size() % 3 == 0);
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        const uint8_t flags = sideFlags_[v[0]] | sideFlags_[v[1]] | sideFlags_[v[2]];
+        if (flags == ABOVE || flags == BELOW) {
+            const int side = flags == ABOVE ? POSITIVE : NEGATIVE;
+            parts_[side].vertices.Reserve(3);
+            target_[side]->Reserve(3);
+            AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
+            const bool touches = (sideFlags_[v[0]] & sideFlags_[v[1]] & sideFlags_[v[2]]) == ON_PLANE;
+            if (side == POSITIVE && touches) AddOnPlaneEdge(v);
+        } else if (flags == ON_PLANE) {
+            KeepInPlane(v);
+        } else {
+            SplitCrossing(v);
+        }
+    }
+}
+
+// A positive triangle touching the plane: if two corners lie on it, that edge borders the positive
+// part's opening.
+void MeshSplitter::AddOnPlaneEdge(const uint32_t (&v)[3]) {
+    for (int k = 0; k < 3; ++k) {
+        if (sideFlags_[v[k]] == ABOVE && sideFlags_[v[(k + 1) % 3]] == ON_PLANE && sideFlags_[v[(k + 2) % 3]] == ON_PLANE) {
             AddSegment(mesh_->positions[v[(k + 1) % 3]], mesh_->positions[v[(k + 2) % 3]]);
         }
-    } else if (above + below == 2) {
-        SplitThroughVertex(subMesh, v, sign, sign[0] == 0 ? 0 : (sign[1] == 0 ? 1 : 2));
+    }
+}
+
+// A triangle with corners on both sides.
+void MeshSplitter::SplitCrossing(const uint32_t (&v)[3]) {
+    for (int side = 0; side < 2; ++side) {
+        parts_[side].vertices.Reserve(MAX_NEW_VERTICES);
+        target_[side]->Reserve(MAX_NEW_INDICES);
+    }
+    const int sign[3] = {Sign(distances_[v[0]]), Sign(distances_[v[1]]), Sign(distances_[v[2]])};
+    if (sign[0] == 0 || sign[1] == 0 || sign[2] == 0) {
+        SplitThroughVertex(v, sign, sign[0] == 0 ? 0 : (sign[1] == 0 ? 1 : 2));
     } else {
-        const int lone = sign[0] == sign[1] ? 2 : (sign[0] == sign[2] ? 1 : 0);
-        SplitTwoEdges(subMesh, v, sign, lone);
+        SplitTwoEdges(v, sign, sign[0] == sign[1] ? 2 : (sign[0] == sign[2] ? 1 : 0));
     }
 }
 
 // One corner on the plane, the other two on opposite sides: one cut, a triangle for each part.
-void MeshSplitter::SplitThroughVertex(uint32_t subMesh, const uint32_t (&v)[3], const int (&sign)[3], int onPlane) {
+void MeshSplitter::SplitThroughVertex(const uint32_t (&v)[3], const int (&sign)[3], int onPlane) {
     const uint32_t z = v[onPlane], b = v[(onPlane + 1) % 3], c = v[(onPlane + 2) % 3];
     const int sideB = SideOf(sign[(onPlane + 1) % 3]), sideC = 1 - sideB;
-    const CutVertex& cut = Cut(b, c);
-    const uint32_t cutB = cut.index[sideB], cutC = cut.index[sideC];
-    AddTriangle(sideB, subMesh, PartVertex(sideB, z), PartVertex(sideB, b), cutB);
-    AddTriangle(sideC, subMesh, PartVertex(sideC, z), cutC, PartVertex(sideC, c));
+    const CutVertex cut = Cut(b, c);
+    AddTriangle(sideB, PartVertex(sideB, z), PartVertex(sideB, b), cut.index[sideB]);
+    AddTriangle(sideC, PartVertex(sideC, z), cut.index[sideC], PartVertex(sideC, c));
     const Vector3& zp = mesh_->positions[z];
-    const Vector3& cp = parts_[POSITIVE].positions[cut.index[POSITIVE]];
+    const Vector3& cp = parts_[POSITIVE].vertices[cut.index[POSITIVE]].position;
     if (sideB == POSITIVE) AddSegment(cp, zp);  // the positive triangle runs z -> b -> cut -> z
     else AddSegment(zp, cp);                    // the positive triangle runs z -> cut -> c -> z
 }
 
 // One corner alone on its side: a triangle for its part and a quad (two triangles) for the other.
-void MeshSplitter::SplitTwoEdges(uint32_t subMesh, const uint32_t (&v)[3], const int (&sign)[3], int lone) {
+void MeshSplitter::SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], int lone) {
     const uint32_t a = v[lone], b = v[(lone + 1) % 3], c = v[(lone + 2) % 3];
     const int sideA = SideOf(sign[lone]), other = 1 - sideA;
     const CutVertex ab = Cut(a, b);
     const CutVertex ca = Cut(c, a);
-    AddTriangle(sideA, subMesh, PartVertex(sideA, a), ab.index[sideA], ca.index[sideA]);
-    const uint32_t abO = ab.index[other], caO = ca.index[other];
+    AddTriangle(sideA, PartVertex(sideA, a), ab.index[sideA], ca.index[sideA]);
     const uint32_t bO = PartVertex(other, b), cO = PartVertex(other, c);
-    AddTriangle(other, subMesh, abO, bO, cO);
-    AddTriangle(other, subMesh, abO, cO, caO);
-    const Vector3& abp = parts_[POSITIVE].positions[ab.index[POSITIVE]];
-    const Vector3& cap = parts_[POSITIVE].positions[ca.index[POSITIVE]];
+    AddTriangle(other, ab.index[other], bO, cO);
+    AddTriangle(other, ab.index[other], cO, ca.index[other]);
+    const Vector3& abp = parts_[POSITIVE].vertices[ab.index[POSITIVE]].position;
+    const Vector3& cap = parts_[POSITIVE].vertices[ca.index[POSITIVE]].position;
     if (sideA == POSITIVE) AddSegment(abp, cap);  // a -> ab -> ca
     else AddSegment(cap, abp);                    // ab -> b -> c -> ca
 }
 
 // A triangle in the plane goes with the side its outward normal points away from: facing -normal, it is
 // a face of the positive part lying on the plane, and its edges border that part's opening.
-void MeshSplitter::KeepInPlane(uint32_t subMesh, const uint32_t (&v)[3]) {
+void MeshSplitter::KeepInPlane(const uint32_t (&v)[3]) {
+    for (int side = 0; side < 2; ++side) {
+        parts_[side].vertices.Reserve(3);
+        target_[side]->Reserve(3);
+    }
     const Vector3& p0 = mesh_->positions[v[0]];
     const Vector3& p1 = mesh_->positions[v[1]];
     const Vector3& p2 = mesh_->positions[v[2]];
     const Vector3 facing = Vector3::Cross(p1 - p0, p2 - p0);
     const int side = Vector3::Dot(facing, planeNormal_) < 0.0f ? POSITIVE : NEGATIVE;
-    AddTriangle(side, subMesh, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
+    AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
     if (side == POSITIVE) {
         AddSegment(p0, p1);
         AddSegment(p1, p2);
         AddSegment(p2, p0);
     }
-}
-
-uint32_t MeshSplitter::PartVertex(int side, uint32_t vertex) {
-    uint32_t& slot = remap_[2 * vertex + side];
-    if (slot == NONE) {
-        Part& part = parts_[side];
-        slot = static_cast<uint32_t>(part.positions.size());
-        part.positions.push_back(mesh_->positions[vertex]);
-        part.normals.push_back(mesh_->normals[vertex]);
-        part.uvs.push_back(mesh_->uvs[vertex]);
-    }
-    return slot;
 }
 
 // The vertex where the plane crosses edge (a, b), made once per edge and shared by both parts' triangles
@@ -212,25 +253,17 @@ const MeshSplitter::CutVertex& MeshSplitter::Cut(uint32_t a, uint32_t b) {
     const uint32_t from = distances_[a] > 0.0f ? a : b;
     const uint32_t to = from == a ? b : a;
     const float t = distances_[from] / (distances_[from] - distances_[to]);
-    const Vector3 position = Vector3::Lerp(mesh_->positions[from], mesh_->positions[to], t);
-    const Vector3 normal = Vector3::Lerp(mesh_->normals[from], mesh_->normals[to], t).Normalized();
     const Vector2& uvFrom = mesh_->uvs[from];
-    const Vector2 uv = uvFrom + (mesh_->uvs[to] - uvFrom) * t;
+    const Vertex vertex{Vector3::Lerp(mesh_->positions[from], mesh_->positions[to], t),
+                        Vector3::Lerp(mesh_->normals[from], mesh_->normals[to], t).Normalized(),
+                        uvFrom + (mesh_->uvs[to] - uvFrom) * t};
     CutVertex cut{};
     for (int side = 0; side < 2; ++side) {
-        Part& part = parts_[side];
-        cut.index[side] = static_cast<uint32_t>(part.positions.size());
-        part.positions.push_back(position);
-        part.normals.push_back(normal);
-        part.uvs.push_back(uv);
+        ScratchArray<Vertex>& vertices = parts_[side].vertices;
+        cut.index[side] = static_cast<uint32_t>(vertices.Count());
+        vertices.Push(vertex);
     }
     return cuts_.Insert(key, cut);
-}
-
-void MeshSplitter::AddTriangle(int side, uint32_t subMesh, uint32_t a, uint32_t b, uint32_t c) {
-    Part& part = parts_[side];
-    part.subMeshes[subMesh].insert(part.subMeshes[subMesh].end(), {a, b, c});
-    part.triangleIndices += 3;
 }
 
 void MeshSplitter::AddSegment(const Vector3& from, const Vector3& to) {
@@ -243,39 +276,48 @@ void MeshSplitter::AddCutFaces(const Mesh& mesh, const Plane& plane) {
     if (triangles.empty()) return;
     const std::span<const Vector3> positions = cutFace_.Positions();
     const std::span<const Vector2> uvs = cutFace_.Uvs();
-    const uint32_t cutSubMesh =
-        mesh.cutFaceSubMesh >= 0 ? static_cast<uint32_t>(mesh.cutFaceSubMesh) : static_cast<uint32_t>(mesh.subMeshes.size());
+    const size_t cutSubMesh =
+        mesh.cutFaceSubMesh >= 0 ? static_cast<size_t>(mesh.cutFaceSubMesh) : mesh.subMeshes.size();
     for (int side = 0; side < 2; ++side) {
         Part& part = parts_[side];
-        part.subMeshCount = std::max<size_t>(part.subMeshCount, cutSubMesh + 1);
+        part.subMeshCount = std::max(part.subMeshCount, cutSubMesh + 1);
         if (part.subMeshes.size() < part.subMeshCount) part.subMeshes.resize(part.subMeshCount);
         part.cutFaceSubMesh = static_cast<int32_t>(cutSubMesh);
-        const uint32_t base = static_cast<uint32_t>(part.positions.size());
+        const uint32_t base = static_cast<uint32_t>(part.vertices.Count());
         const Vector3 normal = side == POSITIVE ? -plane.normal : plane.normal;
-        part.positions.insert(part.positions.end(), positions.begin(), positions.end());
-        part.normals.insert(part.normals.end(), positions.size(), normal);
-        part.uvs.insert(part.uvs.end(), uvs.begin(), uvs.end());
+        part.vertices.Reserve(positions.size());
+        for (size_t i = 0; i < positions.size(); ++i) part.vertices.Push({positions[i], normal, uvs[i]});
         // The face's triangles turn counter-clockwise around the plane normal: as they are for the
         // negative part (its cap faces +normal), reversed for the positive part.
-        std::vector<uint32_t>& out = part.subMeshes[cutSubMesh];
+        ScratchArray<uint32_t>& out = part.subMeshes[cutSubMesh];
+        out.Reserve(triangles.size());
         for (size_t t = 0; t < triangles.size(); t += 3) {
             const uint32_t a = base + triangles[t], b = base + triangles[t + 1], c = base + triangles[t + 2];
-            if (side == POSITIVE) out.insert(out.end(), {a, c, b});
-            else out.insert(out.end(), {a, b, c});
+            out.Push(a);
+            out.Push(side == POSITIVE ? c : b);
+            out.Push(side == POSITIVE ? b : c);
         }
-        part.triangleIndices += triangles.size();
     }
 }
 
 void MeshSplitter::WritePart(const Part& part, Mesh& out) {
     out.Clear();
-    if (part.triangleIndices == 0) return;
-    out.positions.assign(part.positions.begin(), part.positions.end());
-    out.normals.assign(part.normals.begin(), part.normals.end());
-    out.uvs.assign(part.uvs.begin(), part.uvs.end());
+    size_t indices = 0;
+    for (size_t s = 0; s < part.subMeshCount; ++s) indices += part.subMeshes[s].Count();
+    if (indices == 0) return;
+    const std::span<const Vertex> vertices = part.vertices.Items();
+    out.positions.reserve(vertices.size());
+    out.normals.reserve(vertices.size());
+    out.uvs.reserve(vertices.size());
+    for (const Vertex& v : vertices) {
+        out.positions.push_back(v.position);
+        out.normals.push_back(v.normal);
+        out.uvs.push_back(v.uv);
+    }
     out.subMeshes.resize(part.subMeshCount);
     for (size_t s = 0; s < part.subMeshCount; ++s) {
-        out.subMeshes[s].assign(part.subMeshes[s].begin(), part.subMeshes[s].end());
+        const std::span<const uint32_t> items = part.subMeshes[s].Items();
+        out.subMeshes[s].assign(items.begin(), items.end());
     }
     out.cutFaceSubMesh = part.cutFaceSubMesh;
     out.RecalculateBounds();

@@ -8,6 +8,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/mesh/CutFace.h"
 #include "platform/mesh/Mesh.h"
+#include "platform/mesh/ScratchArray.h"
 #include "platform/mesh/StampedHashMap.h"
 
 namespace engine {
@@ -64,15 +65,18 @@ public:
     std::vector<Mesh> SplitByPlanes(const Mesh& mesh, std::span<const Plane> planes, const SplitOptions& options = {});
 
 private:
+    // One vertex of a part under construction, attributes side by side so that adding one is one write.
+    struct Vertex {
+        Vector3 position;
+        Vector3 normal;
+        Vector2 uv;
+    };
     // A part under construction; sub-mesh arrays beyond subMeshCount are kept only for their memory.
     struct Part {
-        std::vector<Vector3> positions;
-        std::vector<Vector3> normals;
-        std::vector<Vector2> uvs;
-        std::vector<std::vector<uint32_t>> subMeshes;
+        ScratchArray<Vertex> vertices;
+        std::vector<ScratchArray<uint32_t>> subMeshes;
         size_t subMeshCount = 0;     // sub-meshes in use
         int32_t cutFaceSubMesh = -1;
-        size_t triangleIndices = 0;  // indices in use over all sub-meshes
     };
     struct EdgeKey {
         uint32_t low, high;  // vertex indices of the input, low < high
@@ -90,13 +94,16 @@ private:
 
     SideCounts MeasureDistances(const Mesh& mesh, const Plane& plane, float epsilon);
     void BeginParts(const Mesh& mesh);
-    void SplitTriangle(uint32_t subMesh, const uint32_t* triangle);
-    void SplitThroughVertex(uint32_t subMesh, const uint32_t (&v)[3], const int (&sign)[3], int onPlane);
-    void SplitTwoEdges(uint32_t subMesh, const uint32_t (&v)[3], const int (&sign)[3], int lone);
-    void KeepInPlane(uint32_t subMesh, const uint32_t (&v)[3]);
+    void SplitSubMesh(const std::vector<uint32_t>& indices);
+    void SplitCrossing(const uint32_t (&v)[3]);
+    void SplitThroughVertex(const uint32_t (&v)[3], const int (&sign)[3], int onPlane);
+    void SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], int lone);
+    void KeepInPlane(const uint32_t (&v)[3]);
     uint32_t PartVertex(int side, uint32_t vertex);
+    uint32_t CopyVertex(int side, uint32_t vertex);
+    void AddOnPlaneEdge(const uint32_t (&v)[3]);
     const CutVertex& Cut(uint32_t a, uint32_t b);
-    void AddTriangle(int side, uint32_t subMesh, uint32_t a, uint32_t b, uint32_t c);
+    void AddTriangle(int side, uint32_t a, uint32_t b, uint32_t c);
     void AddSegment(const Vector3& from, const Vector3& to);
     void AddCutFaces(const Mesh& mesh, const Plane& plane);
     static void WritePart(const Part& part, Mesh& out);
@@ -106,8 +113,10 @@ private:
     Vector3 planeNormal_;            // unit
     bool capping_ = false;
     std::vector<float> distances_;   // per input vertex: signed distance, exactly 0 within epsilon
+    std::vector<uint8_t> sideFlags_; // per input vertex: ABOVE, BELOW or ON_PLANE (see the .cpp)
     std::vector<uint32_t> remap_;    // per input vertex and part (2 v + side): its index there, or none
     Part parts_[2];                  // [0] positive, [1] negative
+    ScratchArray<uint32_t>* target_[2] = {nullptr, nullptr};  // per part: indices of the sub-mesh being split
     StampedHashMap<EdgeKey, CutVertex, EdgeKeyHasher> cuts_;
     CutFaceBuilder cutFace_;
 };

@@ -52,6 +52,7 @@ uint32_t PositionWelder::Add(const Vector3& p) {
 
 uint32_t PositionWelder::FindNear(const Vector3& p, const Cell& home, const Cell& other) const {
     const float limit = epsilon_ * epsilon_;
+    // The home cell first (corner 0): a repeated point, the usual case, is found with one lookup.
     for (int corner = 0; corner < 8; ++corner) {
         const Cell c{(corner & 1) ? other.x : home.x, (corner & 2) ? other.y : home.y,
                      (corner & 4) ? other.z : home.z};
