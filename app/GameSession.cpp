@@ -8,7 +8,13 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/AttributionService.h"
 #include "platform/services/DataDirectory.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalAttributionService.h"
+#include "platform/services/LocalSocialService.h"
+#include "platform/services/SocialService.h"
 #include "platform/services/DebugLog.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/time/Time.h"
@@ -45,6 +51,10 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
         engine::Debug::Log("cannot open the log file: " + logError);
     }
     engine::StoredSettings::Global().Open(dataDir_);  // a damaged file is moved aside inside; the game goes on
+    // The outside SDKs write JSON lines into the data folder on this build.
+    engine::SetAnalyticsService(std::make_unique<engine::LocalAnalyticsService>(dataDir_));
+    engine::SetSocialService(std::make_unique<engine::LocalSocialService>(dataDir_));
+    engine::SetAttributionService(std::make_unique<engine::LocalAttributionService>(dataDir_));
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Time::Reset();
     engine::Application::Reset();
@@ -101,6 +111,9 @@ void GameSession::Close() {
     open_ = false;
     reporter_.reset();
     scene_.Clear(false);
+    engine::SetAnalyticsService(nullptr);  // flushes and closes the files
+    engine::SetSocialService(nullptr);
+    engine::SetAttributionService(nullptr);
     engine::StoredSettings::Global().Close();
     engine::Input::Reset();
     engine::Debug::CloseFile();

@@ -6,6 +6,9 @@
 
 #include "app/GameSession.h"
 #include "app/RunOptions.h"
+#include "framework/settings/BuildFlagsCommand.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/storage/StoredSettings.h"
 
 namespace {
 
@@ -31,6 +34,25 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
+// `cutpath build-flags ...`: the build switches in the data folder's stored settings.
+int BuildFlags(const std::vector<std::string>& args) {
+    std::string dataDir;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--data-dir") dataDir = args[i + 1];
+    }
+    std::string error;
+    const std::string dir = engine::DataDirectory::Resolve(dataDir, error);
+    if (dir.empty()) {
+        std::cerr << "cutpath build-flags: " << error << '\n';
+        return 1;
+    }
+    engine::StoredSettings& store = engine::StoredSettings::Global();
+    store.Open(dir);
+    const int code = Tallowmere::Scripts::Settings::RunBuildFlagsCommand(args, std::cout, std::cerr);
+    store.Close();
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +63,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> rest(words.begin() + 1, words.end());
     if (words[0] == "run") return Run(rest);
+    if (words[0] == "build-flags") return BuildFlags(rest);
     std::cerr << "cutpath: unknown command \"" << words[0] << "\" (see cutpath --help)\n";
     return 2;
 }
