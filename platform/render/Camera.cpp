@@ -1,0 +1,65 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Camera);
+
+void Camera::Fields(FieldVisitor& v) {
+    v("fieldOfView", fieldOfView);
+    v("nearClipPlane", nearClipPlane);
+    v("farClipPlane", farClipPlane);
+    v("isMain", isMain);
+}
+
+Camera* Camera::Main() {
+    const Scene* scene = Scene::Active();
+    if (!scene) return nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : scene->FindObjectsOfType<Camera>()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (c->isMain) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+float Camera::Aspect() const {
+    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) : 1.0f;
+}
+
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    const Transform* t = GetTransform();
+    const Quaternion inverse = t->Rotation().Inverse();
+    Matrix4x4 view = Matrix4x4::TRS(inverse * -t->Position(), inverse, Vector3::One());
+    for (int c = 0; c < 4; ++c) view.At(2, c) = -view.At(2, c);  // forward becomes -z
+    return view;
+}
+
+Matrix4x4 Camera::ProjectionMatrix() const {
+    return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& pixels) const {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::DEG2RAD);
+    const float ndcX = 2.0f * pixels.x / static_cast<float>(Screen::Width()) - 1.0f;
+    const float ndcY = 2.0f * pixels.y / static_cast<float>(Screen::Height()) - 1.0f;
+    const Transform* t = GetTransform();
+    // Direction in camera space scaled so that its forward component is 1.
+    const Vector3 through = t->Rotation() * Vector3{ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1.0f};
+    return Ray(t->Position() + through * nearClipPlane, through);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    const Vector3 eye = WorldToCameraMatrix().MultiplyPoint3x4(world);
+    const Vector3 ndc = ProjectionMatrix().MultiplyPoint(eye);
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),
+            (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), -eye.z};
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/render/Material.h"
+
+#include <cassert>
+#include <functional>
+#include <map>
+
+namespace engine {
+
+namespace {
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& Library() {
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> library;
+    return library;
+}
+}  // namespace
+
+std::shared_ptr<Material> Material::Get(std::string_view name) {
+    assert(!name.empty() && "a material needs a name");
+    auto& library = Library();
+    if (const auto it = library.find(name); it != library.end()) return it->second;
+    auto material = std::make_shared<Material>(std::string(name));
+    library.emplace(std::string(name), material);
+    return material;
+}
+
+void Material::SetFloat(int32_t id, float value) {
+    for (auto& [key, v] : floats_) {
+        if (key == id) {
+            v = value;
+            return;
+        }
+    }
+    floats_.emplace_back(id, value);
+}
+
+float Material::GetFloat(int32_t id) const {
+    for (const auto& [key, v] : floats_)
+        if (key == id) return v;
+    return 0.0f;
+}
+
+bool Material::HasFloat(int32_t id) const {
+    for (const auto& entry : floats_)
+        if (entry.first == id) return true;
+    return false;
+}
+
+bool FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, const Json& j, FieldReadContext& c) {
+    if (j.is_null()) {
+        f.reset();
+        return true;
+    }
+    if (!j.is_string() || j.get_ref<const std::string&>().empty()) {
+        c.Fail(std::string("expected ") + KIND);
+        return false;
+    }
+    f = Material::Get(j.get_ref<const std::string&>());
+    return true;
+}
+
+}  // namespace engine

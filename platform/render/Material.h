@@ -1,0 +1,68 @@
+#pragma once
+// Material: a shared surface description (colour, optional texture, the colour of
+// cut faces, named float properties) that renderers read and game code tunes.
+//
+// Materials live in one process-wide library by name: Material::Get(name) makes
+// the material on first use and returns the same one ever after, so every
+// holder sees every change. Scene files describe them in a top-level section,
+//
+//   "materials": { "sky": { "color": "#88aaff", "texture": "sprites/sky.png",
+//                           "innerColor": "#ffeecc", "floats": { "_Rotation": 0 } } }
+//
+// and components hold them as fields written by name ("material": "sky").
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Vector3.h"
+#include "platform/render/NameHash.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+
+class Material {
+public:
+    // The library's material of this name, made (with defaults) on first use.
+    // Never null; the library keeps it for the life of the process. `name` is not empty.
+    static std::shared_ptr<Material> Get(std::string_view name);
+    // Stable id of a property name (FNV-1a, the animator's hash).
+    static constexpr int32_t PropertyToID(std::string_view name) { return NameHash(name); }
+
+    explicit Material(std::string name) : name_(std::move(name)) {}
+
+    const std::string& Name() const { return name_; }
+
+    Color color;       // tint of the surface
+    Sprite texture;    // picture under the asset folder; unset: plain colour
+    Color innerColor;  // colour of the faces a cut makes
+
+    void SetFloat(int32_t id, float value);
+    void SetFloat(std::string_view name, float value) { SetFloat(PropertyToID(name), value); }
+    // The property's value, or 0 when it was never set.
+    float GetFloat(int32_t id) const;
+    float GetFloat(std::string_view name) const { return GetFloat(PropertyToID(name)); }
+    bool HasFloat(int32_t id) const;
+
+private:
+    std::string name_;
+    std::vector<std::pair<int32_t, float>> floats_;  // (property id, value), in order of first set
+};
+
+// A material field is written as the material's name, or null for none.
+template <>
+struct FieldTraits<std::shared_ptr<Material>> {
+    static constexpr const char* KIND = "a material name or null";
+    static bool Read(std::shared_ptr<Material>& f, const Json& j, FieldReadContext& c);
+    static Json Write(const std::shared_ptr<Material>& f, FieldWriteContext&) {
+        return f ? Json(f->Name()) : Json();
+    }
+    static void Copy(std::shared_ptr<Material>& d, const std::shared_ptr<Material>& s, const CloneMap&) { d = s; }
+};
+
+}  // namespace engine
