@@ -47,9 +47,10 @@ struct Mesh {
     // Volume enclosed by the triangles (divergence theorem; local units cubed, accumulated in double).
     // Positive for a closed, outward-wound mesh; meaningless for an open one.
     float SignedVolume() const;
-    // Number of edges left unmatched once positions within `weldEpsilon` are merged: every edge a -> b
-    // must be cancelled by exactly one edge b -> a of another triangle. 0 means closed and consistently
-    // wound; an edge used twice the same way counts twice. Degenerate (welded to a point) edges are ignored.
+    // Edges left unmatched once positions within `weldEpsilon` are merged: for each pair of merged points
+    // a, b, |uses of a -> b - uses of b -> a|, summed. 0 for a closed, consistently wound mesh (the
+    // watertightness check of cut pieces); a hole's rim or a flipped triangle shows up here. Edges whose
+    // ends merge into one point are ignored.
     size_t CountOpenEdges(float weldEpsilon) const;
 };
 
