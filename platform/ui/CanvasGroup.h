@@ -1,7 +1,8 @@
 #pragma once
 // CanvasGroup: opacity and input switches for a UI element and everything below it.
 // Nested groups combine: opacities multiply; any group that is not interactable
-// or does not block raycasts turns that off for its whole subtree.
+// or does not block raycasts turns that off for its whole subtree. A disabled
+// CanvasGroup component has no effect.
 
 #include "platform/scene/Component.h"
 
@@ -30,5 +31,13 @@ private:
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
 };
+
+// Opacity of `go` after every enabled group on it and its ancestors: the product of
+// their alphas (1 with no group).
+float EffectiveAlpha(const GameObject* go);
+// False when any enabled group on `go` or an ancestor is not interactable.
+bool IsInteractable(const GameObject* go);
+// False when any enabled group on `go` or an ancestor lets hits through.
+bool BlocksRaycasts(const GameObject* go);
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
     Color GetColor() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
     float FontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
 
     void Fields(FieldVisitor& v) override {
         v("text", text_);
