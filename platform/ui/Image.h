@@ -1,5 +1,7 @@
 #pragma once
 // Image: a UI element that shows a sprite tinted by a colour and may catch pointer hits.
+// Its rectangle is the RectTransform on the same object; without one it is never hit.
+// The colour's alpha is multiplied by the groups' EffectiveAlpha() when drawn.
 
 #include "platform/scene/Component.h"
 #include "platform/ui/Sprite.h"
@@ -13,7 +15,8 @@ public:
     void SetSprite(const Sprite& s) { sprite_ = s; }
     Color GetColor() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
-    // Whether pointer hits on this image reach it (and its handlers).
+    // Whether pointer hits on this image reach it (and its handlers); when off, hits pass
+    // through to what lies behind it (UiRaycaster.h).
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 

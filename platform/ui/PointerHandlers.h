@@ -1,7 +1,9 @@
 #pragma once
 // Interfaces a component implements to receive the UI's pointer notifications
 // for the UI element on its object. The UI delivers them in the frame's UI step
-// to the topmost element that accepts the hit.
+// to the topmost element that accepts the hit, or to the nearest object above it
+// that handles the notification; inert (non-interactable) handlers get none.
+// The exact rules are in platform/ui/events/UiEventSystem.h.
 
 namespace engine {
 

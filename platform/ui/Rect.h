@@ -10,13 +10,8 @@ struct Rect {
     Vector2 size;  // width and height, never negative for a laid-out element
 
     Vector2 Max() const { return min + size; }
-    Vector2 Center() const { return min + size * 0.5f; }
     // The point at normalised coordinates `t` (0, 0 lower-left; 1, 1 upper-right).
     Vector2 PointAt(const Vector2& t) const { return {min.x + size.x * t.x, min.y + size.y * t.y}; }
-    // Edges count as inside.
-    bool Contains(const Vector2& p) const {
-        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
-    }
 };
 
 }  // namespace engine

@@ -131,3 +131,24 @@ TEST_F(UiTest, ACopyKeepsWhereTheOriginalIs) {
     EXPECT_EQ(copy->GetComponent<RectTransform>()->AnchoredPosition(), Vector2(123 - 540, 456 - 960));
     EXPECT_EQ(copy->GetComponent<RectTransform>()->SizeDelta(), Vector2(30, 30));
 }
+
+// The cut line's bar, placed as the game does it: size in canvas units (pixels / scale
+// factor), pivot at its left middle, world position in pixels, turned about z.
+TEST_F(UiTest, ABarPlacedInPixelsSpansTheSwipeOnAScaledCanvas) {
+    Screen::SetSize(2160, 3840);
+    Canvas* canvas = MakeCanvas(scene);
+    RectTransform* bar = MakeElement(scene, "Bar", canvas->GetTransform(), {}, {});
+    const Vector2 a{100, 100}, b{100, 300};  // straight up
+    bar->SetSize({(b - a).Magnitude() / canvas->ScaleFactor(), 8});
+    bar->SetPivot({0, 0.5f});
+    bar->GetTransform()->SetPosition({a.x, a.y, 0});
+    bar->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_EQ(bar->Size(), Vector2(100, 8));
+    const auto c = bar->WorldCorners();
+    EXPECT_NEAR(c[0].x, 108, 1e-3f);  // lower-left of the bar's own frame: right of the line, at its start
+    EXPECT_NEAR(c[0].y, 100, 1e-3f);
+    EXPECT_NEAR(c[2].x, 92, 1e-3f);
+    EXPECT_NEAR(c[2].y, 300, 1e-3f);
+    EXPECT_TRUE(bar->ContainsScreenPoint({100, 299}));
+    EXPECT_FALSE(bar->ContainsScreenPoint({100, 301}));
+}
