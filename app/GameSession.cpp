@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/ui/events/UiEventSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/DataDirectory.h"
@@ -72,6 +73,7 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
 bool GameSession::LoadScene(std::string& error) {
     engine::Scene::SetActive(&scene_);
     scene_.Extension<engine::InputSystem>();
+    scene_.Extension<engine::UiEventSystem>();
     loader_ = std::make_unique<engine::SceneLoader>(scene_, assetDir_);
     const std::string file = options_.scene.empty() ? (fs::path(assetDir_) / "scenes" / "main.json").string() : options_.scene;
     if (!loader_->LoadFile(file, error)) return false;

@@ -19,10 +19,27 @@
 #include "platform/core/Event.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerHandlers.h"
 
 namespace Tallowmere::Scripts::Utils {
 
-class GameInput : public engine::Behaviour {
+// Receives the UI's pointer notifications for the image and hands them to
+// Relay*(): GameInput's own static events carry the notification names.
+class GameInputPointerBridge : public engine::PointerDownHandler,
+                               public engine::PointerUpHandler,
+                               public engine::PointerMoveHandler {
+public:
+    void OnPointerDown() final { RelayDown(); }
+    void OnPointerUp() final { RelayUp(); }
+    void OnPointerMove() final { RelayMove(); }
+
+protected:
+    virtual void RelayDown() = 0;
+    virtual void RelayUp() = 0;
+    virtual void RelayMove() = 0;
+};
+
+class GameInput : public engine::Behaviour, public GameInputPointerBridge {
     ENGINE_COMPONENT(GameInput)
 public:
     static engine::Event<> OnPointerDown;  // a pointer went down on the image
@@ -45,6 +62,12 @@ public:
 
     // Test isolation only: the three events back to their one no-op subscriber.
     static void ResetForTests();
+
+protected:
+    // The image's pointer notifications, bound to the three operations.
+    void RelayDown() override { PointerDown(); }
+    void RelayUp() override { PointerUp(); }
+    void RelayMove() override { PointerMove(); }
 
 private:
     engine::Ref<engine::Image> _image;  // image on the same object; fetched when enabled

@@ -1,18 +1,152 @@
 #include "game/flow/Level.h"
 
+#include "platform/scene/GameObject.h"
+#include "platform/services/DebugLog.h"
+
 ENGINE_REGISTER_COMPONENT(Level);
+
+namespace {
+constexpr float CHECK_SECONDS = 2.0f;  // wait of StartMove and period of CheckMove
+}
 
 void Level::Fields(engine::FieldVisitor& v) {
     v("availableNumberOfCuts", availableNumberOfCuts);
     v("backgroundType", backgroundType);
     v("levelCompletionType", levelCompletionType);
+    v("finishParticleEffects", finishParticleEffects);
+    v("character", character);
+    v("princess", princess);
+    v("enemy", enemy);
+    v("finishObject", finishObject);
+    v("checkTriggers", checkTriggers);
 }
 
 void Level::Start() {
+    if (!character || !finishObject) {
+        // A level file without its hero or finish cannot be played; say so once and stay inert.
+        engine::Debug::Log("Level " + GetGameObject()->Name() + ": no hero or no finish volume set; nothing to play");
+        numberOfCuts = availableNumberOfCuts;
+        OnLevelLoaded.Invoke();
+        return;
+    }
+    for (const engine::Ref<Trigger>& t : checkTriggers) t->OnEnter.Subscribe(this, &Level::CheckTrigger_OnEnter);
+    finishObject->OnFinished.Subscribe(this, &Level::FinishObject_OnFinished);
+    character->Prepare(finishObject->GetTransform(), GetGameObject()->GetComponentInChildren<Door>());
+    character->OnStuck.Subscribe(this, &Level::Character_OnStuck);
+    character->OnCantJump.Subscribe(this, &Level::Character_OnCantJump);
     numberOfCuts = availableNumberOfCuts;
+    traps.clear();
+    for (Trap* trap : GetGameObject()->GetComponentsInChildren<Trap>()) {
+        traps.emplace_back(trap);
+        trap->OnCharacterEnter.Subscribe(this, &Level::Trap_OnCharacterEnter);
+    }
     OnLevelLoaded.Invoke();
+    tutorialViewer = GetGameObject()->GetComponentInChildren<TutorialViewer>();
+}
+
+void Level::Disarm() {
+    if (FinishObject* f = finishObject.Get()) f->OnFinished.Unsubscribe(this, &Level::FinishObject_OnFinished);
+    if (Character* c = character.Get()) {
+        c->OnStuck.Unsubscribe(this, &Level::Character_OnStuck);
+        c->OnCantJump.Unsubscribe(this, &Level::Character_OnCantJump);
+    }
+    for (const engine::Ref<Trap>& t : traps) {
+        if (Trap* trap = t.Get()) trap->OnCharacterEnter.Unsubscribe(this, &Level::Trap_OnCharacterEnter);
+    }
+}
+
+void Level::CheckTrigger_OnEnter() {
+    for (const engine::Ref<Trigger>& t : checkTriggers) t->OnEnter.Unsubscribe(this, &Level::CheckTrigger_OnEnter);
+    OnFirstCutIsMade.Invoke();
+    character->FollowTheGoal();
+    levelStarted = true;
+    if (TutorialViewer* viewer = tutorialViewer.Get()) viewer->Enable(false);
 }
 
 void Level::CutIsMade() {
-    if (numberOfCuts >= 1) --numberOfCuts;
+    if (!character) return;  // an inert level (see Start)
+    if (levelStarted) StartCoroutine(StartMove());
+    if (numberOfCuts >= 1) {
+        --numberOfCuts;
+        if (numberOfCuts == 0) StartCoroutine(CheckMove());
+    }
+}
+
+engine::Coroutine Level::StartMove() {
+    co_await engine::WaitForSeconds(CHECK_SECONDS);
+    if (levelStarted) character->FollowTheGoal();
+}
+
+engine::Coroutine Level::CheckMove() {
+    for (;;) {
+        co_await engine::WaitForSeconds(CHECK_SECONDS);
+        if (!character->IsMoved()) break;
+    }
+    Disarm();
+    character->Stop();
+    Lose();
+}
+
+void Level::Lose() {
+    OnLevelLosing.Invoke();
+    levelStarted = false;
+}
+
+void Level::Character_OnStuck() {
+    Disarm();
+    character->Stop();
+    Lose();
+}
+
+void Level::Trap_OnCharacterEnter() {
+    Disarm();
+    character->Fall();
+    Lose();
+}
+
+void Level::Character_OnCantJump() {
+    if (numberOfCuts != 0) return;  // he waits before the gap; the next cut sets him going
+    Disarm();
+    Lose();
+}
+
+void Level::Win() {
+    if (engine::ParticleSystem* fx = finishParticleEffects.Get(); fx && !fx->IsPlaying()) fx->Play();
+    OnLevelCompleted.Invoke();
+}
+
+void Level::FinishObject_OnFinished() {
+    Disarm();
+    switch (levelCompletionType) {
+        case ::LevelCompletionType::ReachFinishLine:
+            character->Finish();
+            Win();
+            break;
+        case ::LevelCompletionType::RescuePrincess:
+            character->Attack();
+            princess->StartEffects();
+            character->OnAttacked.Subscribe(this, &Level::CharacterPrincessAttacked);
+            break;
+        case ::LevelCompletionType::KillEnemy:
+            enemy->RotateToCharacter();
+            character->Attack();
+            character->OnAttacked.Subscribe(this, &Level::CharacterEnemyAttacked);
+            break;
+    }
+    levelStarted = false;
+    StopAllCoroutines();
+}
+
+void Level::CharacterEnemyAttacked() {
+    character->OnAttacked.Unsubscribe(this, &Level::CharacterEnemyAttacked);
+    enemy->Finish();
+    character->Finish();
+    Win();
+}
+
+void Level::CharacterPrincessAttacked() {
+    character->OnAttacked.Unsubscribe(this, &Level::CharacterPrincessAttacked);
+    princess->Finish();
+    character->Finish();
+    Win();
 }

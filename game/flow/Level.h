@@ -1,11 +1,30 @@
 #pragma once
-// Level: the root of every level template; wires the level's actors when it
-// starts, counts the player's cuts and announces the run's outcome.
+// Level: the root of every level template. When it starts it wires the level's
+// check triggers, traps, finish volume and hero, gives the hero his goal, counts
+// the player's cuts and decides the outcome: won when the hero enters the finish
+// (after an attack scene in enemy and princess levels); lost when he is stuck,
+// enters a trap, stops before a gap he cannot jump with no cut left, or stands
+// when the check after the last cut comes. The first outcome wins: every outcome
+// handler first drops all outcome subscriptions.
+//
+// Two timed sequences: StartMove (2 s after each cut while under way, the hero is
+// told to walk on) and CheckMove (after the last cut, every 2 s, a standing hero
+// loses the level). Sequences due in the same frame continue in start order, so
+// after a last cut made under way the hero is told to walk before he is checked.
 
 #include <cstdint>
+#include <vector>
 
+#include "game/actors/Character.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/Princess.h"
+#include "game/cutting/TutorialViewer.h"
 #include "game/flow/Enums.h"
+#include "game/flow/FinishObject.h"
+#include "game/flow/Trap.h"
+#include "game/flow/Trigger.h"
 #include "platform/core/Event.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Behaviour.h"
 
 class Level : public engine::Behaviour {
@@ -28,8 +47,33 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    void CheckTrigger_OnEnter();
+    void Character_OnStuck();
+    void Trap_OnCharacterEnter();
+    void Character_OnCantJump();
+    void FinishObject_OnFinished();
+    void CharacterEnemyAttacked();
+    void CharacterPrincessAttacked();
+    // Drops every outcome subscription: finish, stuck, cannot-jump, traps.
+    void Disarm();
+    // Disarmed loss: the hero already handled, OnLevelLosing, run over.
+    void Lose();
+    // Celebration (unless already playing) and OnLevelCompleted.
+    void Win();
+    engine::Coroutine StartMove();
+    engine::Coroutine CheckMove();
+
     int32_t availableNumberOfCuts = 0;  // the budget
     Enums::World::BackgroundType backgroundType = Enums::World::BackgroundType::Cottage;
     ::LevelCompletionType levelCompletionType = ::LevelCompletionType::ReachFinishLine;
-    int32_t numberOfCuts = 0;  // cuts left; set from the budget at start-up, never below 0
+    engine::Ref<engine::ParticleSystem> finishParticleEffects;  // the celebration
+    engine::Ref<Character> character;
+    engine::Ref<Princess> princess;          // read only in a princess level
+    engine::Ref<Enemy> enemy;                // read only in an enemy level
+    engine::Ref<FinishObject> finishObject;  // the finish volume; its transform is the hero's goal
+    std::vector<engine::Ref<Trigger>> checkTriggers;  // the first entry into any sets the hero going
+    bool levelStarted = false;               // from the first check-trigger entry until the outcome
+    int32_t numberOfCuts = 0;                // cuts left, never below 0
+    std::vector<engine::Ref<Trap>> traps;    // active traps found at start
+    engine::Ref<TutorialViewer> tutorialViewer;  // found at start, or none
 };

@@ -22,6 +22,7 @@ float MaxAxis(const Vector3& v) { return std::fmax(v.x, std::fmax(v.y, v.z)); }
 void Collider::Fields(FieldVisitor& v) {
     v("isTrigger", isTrigger_);
     v("center", center_);
+    v("friction", friction_);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(); }
@@ -77,6 +78,7 @@ void Collider::Rebuild() {
     desc.layer = GetGameObject()->Layer();
     desc.isTrigger = isTrigger_;
     desc.userId = Id();
+    desc.friction = friction_;
     handle_ = world.CreateCollider(desc);
     physics_ = &ps;
     ps.Register(this);

@@ -501,10 +501,19 @@ GameObject* SceneLoader::LoadTemplate(const std::string& relative, std::string& 
 }
 
 GameObject* SceneLoader::LoadTemplateFile(const std::filesystem::path& file, std::string& error) {
+    return BuildTemplate(file.string(), nullptr, file, error);
+}
+
+GameObject* SceneLoader::LoadTemplateText(const std::string& text, const std::string& displayName, std::string& error) {
+    return BuildTemplate(displayName, &text, {}, error);
+}
+
+GameObject* SceneLoader::BuildTemplate(const std::string& display, const std::string* text,
+                                       const std::filesystem::path& file, std::string& error) {
     Build build(*this);
     std::vector<GameObject*> roots;
-    if (!build.BuildFile(file.string(), nullptr, file, true, nullptr, roots, true, nullptr)) {
-        error = build.error.empty() ? file.string() + ": /: cannot load" : build.error;
+    if (!build.BuildFile(display, text, file, true, nullptr, roots, true, nullptr)) {
+        error = build.error.empty() ? display + ": /: cannot load" : build.error;
         return nullptr;
     }
     for (auto& [k, v] : build.newTemplates) templates_[k] = v;

@@ -53,6 +53,8 @@ public:
     // The root of a template file given by its path (outside or inside the asset folder),
     // loaded as an asset; its own "@" references resolve in the asset folder.
     GameObject* LoadTemplateFile(const std::filesystem::path& file, std::string& error);
+    // The same for a template's text already in memory; `displayName` stands for the file in messages.
+    GameObject* LoadTemplateText(const std::string& text, const std::string& displayName, std::string& error);
     // Roots added by the last successful load, in file order.
     const std::vector<GameObject*>& LoadedRoots() const { return loadedRoots_; }
 
@@ -66,6 +68,8 @@ public:
 
 private:
     class Build;
+    GameObject* BuildTemplate(const std::string& display, const std::string* text, const std::filesystem::path& file,
+                              std::string& error);
     bool Commit(Build& build, bool ok, const std::vector<GameObject*>& roots, const Json* sections,
                 const std::string& display, std::string& error);
     Scene& scene_;

@@ -54,7 +54,9 @@ void GameFixture::Start(const std::vector<std::string>& levels, const std::vecto
               "debug": )" + std::string(debug ? "true" : "false") + R"(, "debugLevel": )" + std::to_string(debugLevel) +
                              R"(, "levels": )" + List(levels) + R"(, "levelsWithoutTutotials": )" + List(pool) +
                              R"(, "levelParent": "#Levels" } } ] },
-          { "name": "Cutter", "components": [ { "type": "Cutter", "fields": { "cutterVisualizator": "#UI/CutLine" } } ] } ] },
+          { "name": "Cutter", "components": [ { "type": "Cutter", "fields": {
+              "camera": "#Camera", "cutterVisualizator": "#UI/CutLine", "cuttedLayers": [10] } } ] } ] },
+      { "name": "Camera", "position": [0, 2, -10], "components": [ { "type": "Camera", "fields": { "isMain": true } } ] },
       { "name": "Levels", "position": [0, 5, 0] },
       { "name": "Backgrounds", "components": [ { "type": "BackgroundChanger", "fields": {
           "backgrounds": ["#Backgrounds/Cottage", "#Backgrounds/Forest", "#Backgrounds/Forest2", "#Backgrounds/Wall"] } } ],
@@ -63,10 +65,14 @@ void GameFixture::Start(const std::vector<std::string>& levels, const std::vecto
           { "name": "Forest", "components": [ { "type": "BackgroundUnit", "fields": { "type": 1 } } ] },
           { "name": "Forest2", "components": [ { "type": "BackgroundUnit", "fields": { "type": 1 } } ] },
           { "name": "Wall", "components": [ { "type": "BackgroundUnit", "fields": { "type": 2 } } ] } ] },
-      { "name": "UI", "components": [ { "type": "SceneUI", "fields": {
+      { "name": "UI", "components": [ { "type": "Canvas" }, { "type": "SceneUI", "fields": {
           "gameScreen": "#UI/GameScreen", "completeScreen": "#UI/CompleteScreen", "losingScreen": "#UI/LosingScreen" } } ],
         "children": [
-          )" + Panel("CutLine", "CutterVisualizator", "", "") + ",\n" +
+          )" + Panel("CutLine", "CutterVisualizator",
+                     R"(, "lineWidth": 12, "line": "#UI/CutLine/Line", "centerImg": "#UI/CutLine/Line", "firstPoint": "#UI/CutLine/First", "secondPoint": "#UI/CutLine/Second")",
+                     R"({ "name": "Line", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
+                        { "name": "First", "components": [ { "type": "RectTransform" } ] },
+                        { "name": "Second", "components": [ { "type": "RectTransform" } ] })") + ",\n" +
                              Panel("GameScreen", "GameScreen",
                                    R"(, "currentLevel": "#UI/GameScreen/Level", "availableCountOfCuts": "#UI/GameScreen/Cuts", "restartButton": "#UI/GameScreen/Restart")",
                                    Label("Level") + "," + Label("Cuts") + "," + ButtonObject("Restart")) +

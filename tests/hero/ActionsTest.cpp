@@ -1,0 +1,64 @@
+#include <cmath>
+#include <set>
+
+#include "hero/LevelBuilder.h"
+#include "platform/time/Time.h"
+
+using namespace herotest;
+
+using Actions = LevelTest;
+
+TEST_F(Actions, ADoorCarriesHimOverWithOneDirectPlacementAndHeIsNotMovingMeanwhile) {
+    Play(LevelBuilder().Ground(-3, 4).Ground(6, 14).Door(3, 8).Hero(0).Check(0).Finish(12));
+    int jumps = 0, framesStill = 0;
+    bool transferSeen = false;
+    engine::Vector3 last = Hero()->GetTransform()->Position();
+    for (int i = 0; i < 8 * 60 && !completed && !losing; ++i) {
+        Frames(1);
+        const engine::Vector3 p = Hero()->GetTransform()->Position();
+        if (engine::Vector3::Distance(p, last) > 0.5f) ++jumps;  // a placement, not a walk or a tween step
+        if (!Hero()->IsMoved() && p.x > 2.5f && p.x < 9.0f) {
+            transferSeen = true;
+            ++framesStill;
+        }
+        last = p;
+    }
+    EXPECT_TRUE(transferSeen);
+    EXPECT_EQ(jumps, 1);  // set directly once, onto the transfer point
+    EXPECT_NEAR(framesStill / 60.0, 0.6, 0.1);  // the four waits of 0.15 s
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(losing, 0);
+}
+
+TEST_F(Actions, FinishDrawsZeroOrOneAndNeverTwo) {
+    Play(LevelBuilder().Ground(-3, 9).Hero(0).Finish(6));
+    std::set<int> drawn;
+    for (int i = 0; i < 200; ++i) {
+        Hero()->Finish();
+        drawn.insert(Hero()->GetComponent<engine::Animator>()->GetInteger("FinishNumber"));
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 1}));
+    EXPECT_FALSE(Hero()->GetComponent<engine::Animator>()->GetBool("Movement"));
+}
+
+TEST_F(Actions, EachAttackRaisesOnAttackedOneAndAHalfSecondsLater) {
+    Play(LevelBuilder().Ground(-3, 9).Hero(0).Finish(6));
+    std::vector<double> times;
+    Hero()->OnAttacked.Subscribe([&] { times.push_back(engine::Time::Now()); });
+    const double t0 = engine::Time::Now();
+    Hero()->Attack();
+    Seconds(0.5f);
+    Hero()->Attack();
+    Seconds(2.0f);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0] - t0, 1.5, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(times[1] - t0, 2.0, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(Actions, StopKeepsTheMovementParameter) {
+    Play(LevelBuilder().Ground(-3, 9).Hero(0).Finish(6));
+    Hero()->FollowTheGoal();
+    Hero()->Stop();
+    EXPECT_FALSE(Hero()->IsMoved());
+    EXPECT_TRUE(Hero()->GetComponent<engine::Animator>()->GetBool("Movement"));
+}

@@ -1,0 +1,145 @@
+#include "game/actors/Enemy.h"
+#include "game/actors/Princess.h"
+#include "hero/LevelBuilder.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/time/Time.h"
+
+using namespace herotest;
+
+namespace {
+class LevelRun : public LevelTest {
+protected:
+    // Runs until the level has an outcome or `seconds` passed; returns the time of the outcome (or -1).
+    double Outcome(float seconds) {
+        return RunUntil([&] { return completed + losing > 0; }, seconds) ? engine::Time::Now() : -1.0;
+    }
+    // A trap gap he stops before (ground ends at 2, trap below, ground again from 3.2).
+    static LevelBuilder TrapGap(int budget) {
+        LevelBuilder b;
+        b.Budget(budget).Ground(-3, 2).Ground(3.2f, 12).Trap(2, 3.2f, -3).Hero(0).Check(0).Finish(8);
+        return b;
+    }
+    engine::ParticleSystem* Effect(const std::string& path) { return Find(path)->GetComponent<engine::ParticleSystem>(); }
+};
+}  // namespace
+
+TEST_F(LevelRun, APrincessLevelIsWonWhenTheAttackLands) {
+    Play(LevelBuilder().Goal(1).Budget(2).Ground(-3, 12).Hero(0).Check(0).Finish(5).PrincessAt(6));
+    ASSERT_TRUE(RunUntil([&] { return Find("Princess/Effects")->ActiveSelf(); }, 5.0f));
+    EXPECT_EQ(completed, 0);  // the attack scene: outcome fixed, not yet announced
+    level->CutIsMade();       // cuts still count but cannot lose the level now
+    level->CutIsMade();
+    Seconds(1.55f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(Find("Princess/Effects")->ActiveSelf());
+    Seconds(1.1f);
+    EXPECT_NEAR(Find("Princess/Cage")->GetTransform()->LocalScale().x, 0.0f, 1e-6);
+    EXPECT_NEAR(Find("Princess/Cage")->GetTransform()->Position().y, 21.0f, 1e-3);
+    EXPECT_TRUE(Effect("Celebration")->IsPlaying());
+    // The checks the two cuts started find him standing later, but the outcome was fixed:
+    // the level manager, which drops both subscriptions at the first outcome, sees only the win.
+    Seconds(4.0f);
+    EXPECT_EQ(firstOutcome, "completed");
+}
+
+TEST_F(LevelRun, AnEnemyLevelIsWonWhenTheAttackLands) {
+    Play(LevelBuilder().Goal(2).Ground(-3, 12).Hero(0).Check(0).Finish(5).EnemyAt(6));
+    ASSERT_TRUE(RunUntil([&] { return Effect("Enemy/Damage")->IsPlaying(); }, 5.0f));
+    EXPECT_EQ(completed, 0);
+    Seconds(0.5f);
+    const float facing = Find("Enemy")->GetTransform()->EulerAngles().y;
+    EXPECT_NEAR(facing, 270.0f, 0.5f);  // turned left, to the hero
+    Seconds(1.1f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(Effect("Enemy/Damage")->IsPlaying());
+    EXPECT_TRUE(Effect("Enemy/Death")->IsPlaying());
+}
+
+TEST_F(LevelRun, EnteringATrapLosesAndPlaysTheFall) {
+    Play(LevelBuilder().Ground(-3, 12).Trap(2, 3, 0.8f).Hero(0).Check(0).Finish(8));
+    EXPECT_GT(Outcome(5.0f), 0);
+    EXPECT_EQ(losing, 1);
+    EXPECT_FALSE(Hero()->IsMoved());
+    Frames(2);
+    EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), engine::AnimatorState::Fall);
+}
+
+TEST_F(LevelRun, StoppingBeforeAGapWithNoCutLeftLosesAtOnce) {
+    Play(TrapGap(1));
+    Seconds(0.5f);
+    level->CutIsMade();  // the last cut, made while he walks: he stops at the gap with none left
+    const double lost = Outcome(5.0f);
+    EXPECT_EQ(losing, 1);
+    EXPECT_LT(lost, 2.0);  // at the stop, before the first check after the cut
+}
+
+TEST_F(LevelRun, TheLastCutWhileHeStandsBeforeAGapSetsHimGoingAndTheNextStopLoses) {
+    Play(TrapGap(1));
+    ASSERT_TRUE(RunUntil([&] { return !Hero()->IsMoved() && Hero()->GetTransform()->Position().x > 1; }, 4.0f));
+    EXPECT_EQ(losing, 0);
+    const double cut = engine::Time::Now();
+    level->CutIsMade();
+    const double lost = Outcome(5.0f);
+    EXPECT_EQ(losing, 1);
+    EXPECT_NEAR(lost - cut, 2.0, 0.1);  // walked on at 2 s and stopped again at once
+}
+
+TEST_F(LevelRun, AfterTheLastCutAWalkingHeroPassesEveryCheck) {
+    Play(LevelBuilder().Budget(1).Ground(-3, 30).Hero(0).Check(0).Finish(20));
+    Seconds(0.5f);
+    level->CutIsMade();
+    EXPECT_GT(Outcome(12.0f), 0);
+    EXPECT_EQ(completed, 1);
+    Seconds(4.0f);  // the pending check never fires after a win
+    EXPECT_EQ(losing, 0);
+}
+
+TEST_F(LevelRun, TheLastCutBeforeAnyCheckTriggerLosesTwoSecondsLater) {
+    Play(LevelBuilder().Budget(1).Ground(-3, 12).Hero(0).Finish(8));  // no check trigger sets him going
+    const double cut = engine::Time::Now();
+    level->CutIsMade();
+    const double lost = Outcome(5.0f);
+    EXPECT_EQ(losing, 1);
+    EXPECT_NEAR(lost - cut, 2.0, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(LevelRun, ACheckThatFallsWithinADoorTransferLoses) {
+    // First run: when does the transfer start?
+    double transferStart = -1;
+    {
+        Play(LevelBuilder().Budget(1).Ground(-3, 12).Ground(14, 20).Door(11, 15).Hero(0).Check(0).Finish(18));
+        RunUntil([&] {
+            if (!Hero()->IsMoved() && Hero()->GetTransform()->Position().x > 10.5f) transferStart = engine::Time::Now();
+            return transferStart > 0;
+        }, 8.0f);
+        ASSERT_GT(transferStart, 4.0);
+        scene.Clear(false);
+        engine::Time::Reset();
+        completed = losing = firstCut = 0;
+        firstOutcome.clear();
+    }
+    Play(LevelBuilder().Budget(1).Ground(-3, 12).Ground(14, 20).Door(11, 15).Hero(0).Check(0).Finish(18));
+    // The last cut while he walks: the first check (with the push on of the same moment) passes,
+    // the second comes 0.2 s into the transfer, when he is not walking.
+    RunUntil([&] { return engine::Time::Now() >= transferStart - 4.0 + 0.2; }, 6.0f);
+    level->CutIsMade();
+    Outcome(6.0f);
+    EXPECT_EQ(firstOutcome, "losing");
+}
+
+TEST_F(LevelRun, WithABudgetOfZeroCutsStartNoCheckAndTheFirstStopBeforeAGapLoses) {
+    Play(TrapGap(0));
+    level->CutIsMade();  // nothing to count down: no check follows
+    Seconds(0.3f);
+    EXPECT_EQ(losing, 0);
+    Outcome(5.0f);
+    EXPECT_EQ(losing, 1);
+    EXPECT_LT(Hero()->GetTransform()->Position().x, 2.0f);
+}
+
+TEST_F(LevelRun, OnlyTheFirstOfSeveralCheckTriggersCounts) {
+    Play(LevelBuilder().Ground(-3, 12).Hero(0).Check(0).Check(2).Check(4).Finish(8));
+    Outcome(6.0f);
+    EXPECT_EQ(firstCut, 1);
+    EXPECT_EQ(completed, 1);
+}
