@@ -1,0 +1,68 @@
+// The per-frame work of animators and particle systems, and the camera's projections,
+// allocate nothing once set up: counted through the global operator new.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+
+void* CountedMalloc(size_t size) {
+    ++g_allocations;
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(size_t size) { return CountedMalloc(size); }
+void* operator new[](size_t size) { return CountedMalloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+TEST(RenderAllocation, FramesOfAnimatorsParticlesAndCameraAllocateNothing) {
+    Time::Reset();
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("hero");
+    auto* animator = go->AddComponent<Animator>();
+    animator->SetRig(AnimatorRig::Hero);
+    auto* particles = go->AddComponent<ParticleSystem>();
+    particles->looping = true;
+    particles->emissionRate = 200.0f;  // fills the pool: emission, deaths and drops every frame
+    particles->maxParticles = 50;
+    particles->Play();
+    auto* camera = scene.CreateGameObject("camera")->AddComponent<Camera>();
+    const int32_t grounded = Animator::StringToHash("IsGrounded");
+    Bounds box({0, 0, 5}, {1, 1, 1});
+    int seen = 0;
+
+    const long before = g_allocations.load();
+    for (int frame = 0; frame < 300; ++frame) {
+        Time::Advance(1.0f / 60.0f);
+        animator->SetBool("Movement", frame % 40 < 20);
+        animator->SetBool(grounded, frame % 90 < 80);
+        if (frame % 50 == 0) animator->SetTrigger("Attack");
+        animator->Update();
+        particles->Update();
+        box.center.x = static_cast<float>(frame % 20) - 10.0f;
+        const Vector3 screen = camera->WorldToScreenPoint(box.center);
+        seen += TestPlanesAABB(camera->CalculateFrustumPlanes(), box) ? 1 : 0;
+        seen += camera->ScreenPointToRay(screen).direction.z > 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(particles->Particles().size(), 50u);
+}
