@@ -1,0 +1,7 @@
+#include "platform/render/MeshRenderer.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshRenderer);
+
+}  // namespace engine
