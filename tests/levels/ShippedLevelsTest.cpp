@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/cutting/TutorialViewer.h"
+#include "levels/SessionRun.h"
+#include "platform/time/Time.h"
+
+using namespace levelstest;
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> ShippedLevels() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(CUTPATH_SOURCE_DIR "/assets/levels")) {
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
+std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
+}  // namespace
+
+class ShippedLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedLevel, ItsSolutionWinsIt) {
+    ASSERT_TRUE(fs::exists(SolutionFile(GetParam()))) << "every level ships with a scripted solution";
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile(GetParam()), SolutionFile(GetParam()))) << run.error;
+    run.RunUntil(20.0, "completed");
+    EXPECT_EQ(run.Count("completed"), 1) << "events: " << ::testing::PrintToString(run.events);
+    EXPECT_EQ(run.Count("not_passed"), 0);
+}
+
+TEST_P(ShippedLevel, WithoutInputItIsNotWon) {
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile(GetParam()), ""));
+    run.RunUntil(20.0, "completed");
+    EXPECT_EQ(run.Count("completed"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return "Level" + i.param; });
+
+TEST(ShippedLevels, TheMainSceneListsEveryLevelAndTheTutorialsShowTheHandUntilTheHeroWalks) {
+    const std::vector<std::string> levels = ShippedLevels();
+    EXPECT_GE(levels.size(), 8u);
+    std::ifstream in(CUTPATH_SOURCE_DIR "/assets/scenes/main.json");
+    const std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& l : levels) EXPECT_NE(scene.find("@levels/" + l + ".json"), std::string::npos) << l;
+
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile("01"), SolutionFile("01")));
+    run.RunUntil(0.3);
+    EXPECT_NE(run.session.GetScene().FindObjectOfType<TutorialViewer>(), nullptr);
+    run.RunUntil(5.0);  // the cut's pieces reached the pit's check trigger: he walks, the hand is gone
+    EXPECT_EQ(run.session.GetScene().FindObjectOfType<TutorialViewer>(), nullptr);
+}
