@@ -172,9 +172,9 @@ private:
         return raw;
     }
 
-    GameObject* BuildObject(const Json& spec, Transform* parent, bool asAsset) {
-        if (!spec.is_object()) return FailHere("expected an object"), nullptr;
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+    GameObject* BuildObject(const Json& node, Transform* parent, bool asAsset) {
+        if (!node.is_object()) return FailHere("expected an object"), nullptr;
+        for (auto it = node.begin(); it != node.end(); ++it) {
             if (!OBJECT_KEYS.count(it.key())) {
                 At at(*this, it.key());
                 return FailHere("unknown key \"" + it.key() + "\" (an object has name, layer, active, position, "
@@ -183,19 +183,19 @@ private:
             }
         }
         GameObject* go = nullptr;
-        if (const auto inc = spec.find("include"); inc != spec.end()) {
+        if (const auto inc = node.find("include"); inc != node.end()) {
             At at(*this, "include");
             go = BuildInclude(*inc, parent, asAsset);
             if (!go) return nullptr;
         } else {
-            if (spec.contains("set")) {
+            if (node.contains("set")) {
                 At at(*this, "set");
                 return FailHere("\"set\" goes with \"include\""), nullptr;
             }
             go = NewObject("GameObject", parent, asAsset);
         }
-        if (!ApplyHeader(spec, go)) return nullptr;
-        if (const auto comps = spec.find("components"); comps != spec.end()) {
+        if (!ApplyHeader(node, go)) return nullptr;
+        if (const auto comps = node.find("components"); comps != node.end()) {
             At at(*this, "components");
             if (!comps->is_array()) return FailHere("expected an array of components"), nullptr;
             for (size_t i = 0; i < comps->size(); ++i) {
@@ -203,11 +203,11 @@ private:
                 if (!BuildComponent((*comps)[i], go)) return nullptr;
             }
         }
-        if (const auto set = spec.find("set"); set != spec.end()) {
+        if (const auto set = node.find("set"); set != node.end()) {
             At at(*this, "set");
             if (!ApplyOverrides(*set, go)) return nullptr;
         }
-        if (const auto kids = spec.find("children"); kids != spec.end()) {
+        if (const auto kids = node.find("children"); kids != node.end()) {
             At at(*this, "children");
             if (!kids->is_array()) return FailHere("expected an array of objects"), nullptr;
             for (size_t i = 0; i < kids->size(); ++i) {
@@ -219,20 +219,20 @@ private:
     }
 
     // Name, layer, activity and local pose.
-    bool ApplyHeader(const Json& spec, GameObject* go) {
-        if (const auto n = spec.find("name"); n != spec.end()) {
+    bool ApplyHeader(const Json& node, GameObject* go) {
+        if (const auto n = node.find("name"); n != node.end()) {
             At at(*this, "name");
             if (!n->is_string() || n->get<std::string>().empty() || n->get<std::string>().find('/') != std::string::npos)
                 return FailHere("expected a non-empty name without '/'");
             go->SetName(n->get<std::string>());
         }
-        if (const auto l = spec.find("layer"); l != spec.end()) {
+        if (const auto l = node.find("layer"); l != node.end()) {
             At at(*this, "layer");
             if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
                 return FailHere("expected a layer number 0..31");
             go->SetLayer(l->get<int>());
         }
-        if (const auto a = spec.find("active"); a != spec.end()) {
+        if (const auto a = node.find("active"); a != node.end()) {
             At at(*this, "active");
             if (!a->is_boolean()) return FailHere("expected a boolean");
             go->SetActive(a->get<bool>());
@@ -240,17 +240,17 @@ private:
         Transform* t = go->GetTransform();
         Vector3 v;
         Quaternion q;
-        if (const auto p = spec.find("position"); p != spec.end()) {
+        if (const auto p = node.find("position"); p != node.end()) {
             At at(*this, "position");
             if (!FieldTraits<Vector3>::Read(v, *p, *this)) return false;
             t->SetLocalPosition(v);
         }
-        if (const auto r = spec.find("rotation"); r != spec.end()) {
+        if (const auto r = node.find("rotation"); r != node.end()) {
             At at(*this, "rotation");
             if (!FieldTraits<Quaternion>::Read(q, *r, *this)) return false;
             t->SetLocalRotation(q);
         }
-        if (const auto s = spec.find("scale"); s != spec.end()) {
+        if (const auto s = node.find("scale"); s != node.end()) {
             At at(*this, "scale");
             if (!FieldTraits<Vector3>::Read(v, *s, *this)) return false;
             t->SetLocalScale(v);
@@ -258,16 +258,16 @@ private:
         return true;
     }
 
-    bool BuildComponent(const Json& spec, GameObject* go) {
-        if (!spec.is_object()) return FailHere("expected a component object with \"type\"");
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+    bool BuildComponent(const Json& node, GameObject* go) {
+        if (!node.is_object()) return FailHere("expected a component object with \"type\"");
+        for (auto it = node.begin(); it != node.end(); ++it) {
             if (!COMPONENT_KEYS.count(it.key())) {
                 At at(*this, it.key());
                 return FailHere("unknown key \"" + it.key() + "\" (a component has type, enabled, fields)");
             }
         }
-        const auto type = spec.find("type");
-        if (type == spec.end() || !type->is_string()) return FailHere("missing the component's \"type\"");
+        const auto type = node.find("type");
+        if (type == node.end() || !type->is_string()) return FailHere("missing the component's \"type\"");
         const std::string typeName = type->get<std::string>();
         if (typeName == Transform::TYPE_NAME) {
             At at(*this, "type");
@@ -279,12 +279,12 @@ private:
             return FailHere("unknown component type \"" + typeName + "\"");
         }
         Component* raw = go->AddComponent(std::move(c));
-        if (const auto en = spec.find("enabled"); en != spec.end()) {
+        if (const auto en = node.find("enabled"); en != node.end()) {
             At at(*this, "enabled");
             if (!en->is_boolean()) return FailHere("expected a boolean");
             raw->SetEnabled(en->get<bool>());
         }
-        if (const auto fields = spec.find("fields"); fields != spec.end()) {
+        if (const auto fields = node.find("fields"); fields != node.end()) {
             At at(*this, "fields");
             return ReadFields(*fields, raw);
         }
