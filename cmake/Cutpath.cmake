@@ -31,10 +31,15 @@ function(cutpath_link_components target)
   target_link_options(${target} PRIVATE "LINKER:--whole-archive,${joined},--no-whole-archive")
 endfunction()
 
-# cutpath_test(NAME SOURCES... LIBS ...): one GoogleTest executable run by ctest.
+# cutpath_test(NAME [COUNT_ALLOCATIONS] SOURCES... LIBS ... COMPONENT_LIBS ...): one GoogleTest
+# executable run by ctest. COUNT_ALLOCATIONS builds in the counting operator new of tests/support.
 function(cutpath_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;COMPONENT_LIBS" ${ARGN})
+  cmake_parse_arguments(T "COUNT_ALLOCATIONS" "" "SOURCES;LIBS;COMPONENT_LIBS" ${ARGN})
+  if(T_COUNT_ALLOCATIONS)
+    list(APPEND T_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+  endif()
   add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE cutpath_options ${T_LIBS} GTest::gtest GTest::gtest_main)
   if(T_COMPONENT_LIBS)
     cutpath_link_components(${name} ${T_COMPONENT_LIBS})

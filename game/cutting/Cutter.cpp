@@ -61,7 +61,9 @@ void Cutter::Release() {
     const Vector3 b = GetPoint(end);
     const Vector3 along = b - a;
     ray = engine::Ray(a, along);
-    const int count = engine::Physics::RaycastNonAlloc(ray, hits, along.Magnitude(), cuttedLayers);
+    // A tap gives a ray of no length (no direction): it reports nothing.
+    const bool hasLength = ray.direction.SqrMagnitude() > 0.5f;
+    const int count = hasLength ? engine::Physics::RaycastNonAlloc(ray, hits, along.Magnitude(), cuttedLayers) : 0;
     if (count >= 1) {
         bool cutSomething = false;
         for (const engine::RaycastHit& h : hits) {  // all four slots: older swipes' hits are skipped below

@@ -96,12 +96,12 @@ TEST_F(Progression, DebugModePlaysOneLevelAndStoresNothing) {
 
 TEST_F(Progression, RestartPlaysTheSameTemplateAgainAndStoresNothing) {
     Start({"a", "b"}, {"b"});
-    Level* first = Current();
+    const engine::Ref<Level> first(Current());
     Manager()->RestartLevel();
     Frame();
     EXPECT_EQ(CurrentName(), "LevelA");
-    EXPECT_NE(Current(), first);
-    EXPECT_EQ(engine::Object::Resolve(first->Id()), nullptr);  // the old copy is gone after that frame
+    EXPECT_NE(Current(), nullptr);
+    EXPECT_EQ(first.Get(), nullptr);  // the old copy is gone after that frame
     EXPECT_EQ(Lines("Analytics - LevelStart:").size(), 2u);
     EXPECT_FALSE(engine::StoredSettings::Global().HasKey(Keys::CURRENT_LEVEL_NUMBER));
 }

@@ -13,24 +13,10 @@
 
 #include "PhysicsTestHelpers.h"
 #include "platform/physics/Character.h"
+#include "support/AllocationCounter.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedMalloc(size_t size) {
-    ++g_allocations;
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-void* CountedAlignedMalloc(size_t size, std::align_val_t align) {
-    ++g_allocations;
-    const size_t a = static_cast<size_t>(align);
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-void* BulletAlloc(size_t size) { return CountedMalloc(size); }
+void* BulletAlloc(size_t size) { return testsupport::CountedMalloc(size); }
 void BulletFree(void* p) { std::free(p); }
 
 // Installed before main: Bullet objects made before and after are all malloc'ed.
@@ -40,18 +26,6 @@ const bool g_bulletHooked = [] {
 }();
 }  // namespace
 
-void* operator new(size_t size) { return CountedMalloc(size); }
-void* operator new[](size_t size) { return CountedMalloc(size); }
-void* operator new(size_t size, std::align_val_t align) { return CountedAlignedMalloc(size, align); }
-void* operator new[](size_t size, std::align_val_t align) { return CountedAlignedMalloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace engine;
 using namespace engine::test;
@@ -91,8 +65,8 @@ TEST(QueryAllocation, QueriesAndMovesAllocateNothing) {
     for (int i = 0; i < 100; ++i) frame(i);
     queries();
 
-    const long before = g_allocations.load();
+    const long before = testsupport::Allocations();
     queries();
     for (int i = 0; i < 20; ++i) mover.Move({0.05f, -0.1f, 0.01f});  // sweeps, probes, depenetration
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::Allocations() - before, 0);
 }

@@ -3,33 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedMalloc(size_t size) {
-    ++g_allocations;
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(size_t size) { return CountedMalloc(size); }
-void* operator new[](size_t size) { return CountedMalloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -49,7 +29,7 @@ TEST(RenderAllocation, FramesOfAnimatorsParticlesAndCameraAllocateNothing) {
     Bounds box({0, 0, 5}, {1, 1, 1});
     int seen = 0;
 
-    const long before = g_allocations.load();
+    const long before = testsupport::Allocations();
     for (int frame = 0; frame < 300; ++frame) {
         Time::Advance(1.0f / 60.0f);
         animator->SetBool("Movement", frame % 40 < 20);
@@ -62,7 +42,7 @@ TEST(RenderAllocation, FramesOfAnimatorsParticlesAndCameraAllocateNothing) {
         seen += TestPlanesAABB(camera->CalculateFrustumPlanes(), box) ? 1 : 0;
         seen += camera->ScreenPointToRay(screen).direction.z > 0.0f ? 1 : 0;
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::Allocations() - before, 0);
     EXPECT_GT(seen, 0);
     EXPECT_EQ(particles->Particles().size(), 50u);
 }

@@ -1,29 +1,9 @@
 // The UI step allocates nothing once warmed up: counted through the global operator new
 // while pointer moves, presses and releases are delivered over the test screen.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "PointerEventsTest.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedMalloc(size_t size) {
-    ++g_allocations;
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(size_t size) { return CountedMalloc(size); }
-void* operator new[](size_t size) { return CountedMalloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 using namespace uitest;
@@ -69,9 +49,9 @@ TEST(PointerAllocation, TheUiStepAllocatesNothing) {
         // The frame's input step as the frame loop runs it, then the UI step alone, counted.
         Time::Advance(FRAME);
         Input::BeginFrame(Time::Now(), Time::FrameCount());
-        const long start = g_allocations.load();
+        const long start = testsupport::Allocations();
         t.events->RunPhase(t.scene, FramePhase::UIEvents);
-        allocations += g_allocations.load() - start;
+        allocations += testsupport::Allocations() - start;
     }
     EXPECT_GT(counter->count - before, 300);
     EXPECT_EQ(allocations, 0);
