@@ -2,6 +2,11 @@
 
 add_library(cutpath_options INTERFACE)
 target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12 reports -Wrestrict inside libstdc++ for `"literal" + std::string` at -O2
+# (a known false positive of that release); it would fail every optimised build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(cutpath_options INTERFACE -Wno-restrict)
+endif()
 if(CUTPATH_SANITIZE)
   target_compile_options(cutpath_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -48,4 +53,18 @@ function(cutpath_test name)
     CUTPATH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CUTPATH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, except
+# those named in CUTPATH_SKIP_MODULES (work in progress left out of a build tree).
+function(cutpath_add_areas)
+  file(GLOB areas LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(a ${areas})
+    if(a IN_LIST CUTPATH_SKIP_MODULES)
+      continue()
+    endif()
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${a}/CMakeLists.txt)
+      add_subdirectory(${a})
+    endif()
+  endforeach()
 endfunction()
