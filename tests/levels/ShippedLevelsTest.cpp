@@ -58,3 +58,21 @@ TEST(ShippedLevels, TheMainSceneListsEveryLevelAndTheTutorialsShowTheHandUntilTh
     run.RunUntil(5.0);  // the cut's pieces reached the pit's check trigger: he walks, the hand is gone
     EXPECT_EQ(run.session.GetScene().FindObjectOfType<TutorialViewer>(), nullptr);
 }
+
+// The hand's stroke, in the demonstrator's 4 s loop: begun 1.0 s after the start, ended 1.5 s later.
+TEST(ShippedLevels, TheTutorialHandDrawsTheCutEveryFourSeconds) {
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile("01"), ""));
+    const double started = engine::Time::Now();  // the demonstrator started in the first frame
+    struct Check {
+        double at;
+        bool drawing;
+    };
+    for (const Check& c : {Check{0.9, false}, Check{1.1, true}, Check{2.4, true}, Check{2.6, false}, Check{4.9, false},
+                           Check{5.1, true}, Check{9.1, true}, Check{10.4, true}, Check{10.6, false}}) {
+        run.RunUntil(started + c.at);
+        TutorialViewer* viewer = run.session.GetScene().FindObjectOfType<TutorialViewer>();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->Drawing(), c.drawing) << "at " << c.at;
+    }
+}
