@@ -86,7 +86,11 @@ std::string UsageText() {
     return R"(Cutpath - a 3D cut-puzzle game.
 
 Usage:
+  cutpath                            play in a window (mouse or touch; R restarts the level, Esc quits)
+  cutpath play [options]             the same, with the options of run (--screen is the window size)
   cutpath run [options]              run the game without a window
+  cutpath screenshot --out FILE.png [--at SECONDS] [options]
+                                     run without any display and write the frame at that game time
   cutpath build-flags --platform ios|android [--defines "A;B"] [--data-dir DIR]
                                      print the compile flags of the stored build switches
   cutpath build-flags --set NAME=0|1 [--data-dir DIR]
@@ -104,6 +108,12 @@ Options of run:
   --frames N        or run N frames
   --screen WxH      screen size in pixels (default 1080x1920)
   --events          print the game's events as JSON lines on stdout
+
+Options of screenshot (and --scene, --assets, --data-dir, --input, --level, --screen, --events):
+  --out FILE.png    the picture to write (required)
+  --at SECONDS      game time of the frame to keep (default 0: the first frame, where the level
+                    loads); the run uses the fixed frame time of run, drawing only that frame
+  --data-dir DIR    saved progress to start from (default: a fresh temporary folder, removed after)
 )";
 }
 

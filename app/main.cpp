@@ -1,4 +1,5 @@
-// cutpath: the game's executable. `cutpath run` plays without a window.
+// cutpath: the game's executable. With no words (or `cutpath play`) it plays in a
+// window; `cutpath run` plays without one; `cutpath screenshot` draws a frame to a PNG.
 
 #include <iostream>
 #include <string>
@@ -9,6 +10,10 @@
 #include "framework/settings/BuildFlagsCommand.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
+#ifdef CUTPATH_WINDOWED
+#include "app/windowed/ScreenshotCommand.h"
+#include "app/windowed/WindowedGame.h"
+#endif
 
 namespace {
 
@@ -57,6 +62,9 @@ int BuildFlags(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
+#ifdef CUTPATH_WINDOWED
+    if (words.empty()) return cutpath::PlayWindowed({});
+#endif
     if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         std::cout << cutpath::UsageText();
         return words.empty() ? 2 : 0;
@@ -64,6 +72,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(words.begin() + 1, words.end());
     if (words[0] == "run") return Run(rest);
     if (words[0] == "build-flags") return BuildFlags(rest);
+#ifdef CUTPATH_WINDOWED
+    if (words[0] == "play") return cutpath::PlayWindowed(rest);
+    if (words[0] == "screenshot") return cutpath::RunScreenshot(rest);
+#endif
     std::cerr << "cutpath: unknown command \"" << words[0] << "\" (see cutpath --help)\n";
     return 2;
 }

@@ -1,0 +1,115 @@
+#include "app/windowed/WindowedGame.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/GameSession.h"
+#include "app/RunOptions.h"
+#include "app/windowed/FramePacer.h"
+#include "app/windowed/GameKeys.h"
+#include "app/windowed/GameWindow.h"
+#include "app/windowed/SdlHaptics.h"
+#include "app/windowed/SdlPointer.h"
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
+
+namespace cutpath {
+
+namespace {
+
+constexpr int MULTISAMPLES = 4;
+
+// What the loop must do after the events of one frame.
+struct LoopRequests {
+    bool quit = false;
+    bool restart = false;
+    bool resized = false;
+};
+
+void HandleEvents(const engine::gl::GlWindow& window, SdlPointer* pointer, LoopRequests& requests) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (pointer) pointer->Handle(e);
+        if (e.type == SDL_QUIT) requests.quit = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (e.key.keysym.sym == SDLK_ESCAPE) requests.quit = true;
+            if (e.key.keysym.sym == SDLK_r) requests.restart = true;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == window.WindowId() &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            requests.resized = true;
+        }
+    }
+}
+
+// True once the --seconds / --frames the options ask for have run.
+bool RunLimitReached(const RunOptions& options) {
+    if (options.frames) return engine::Time::FrameCount() >= *options.frames;
+    if (options.seconds) return engine::Time::Now() + 1e-9 >= *options.seconds;
+    return false;
+}
+
+}  // namespace
+
+int PlayWindowed(const std::vector<std::string>& args) {
+    RunOptions options;
+    std::string error;
+    if (!ParseRunOptions(args, options, error)) {
+        std::cerr << "cutpath play: " << error << '\n';
+        return 2;
+    }
+    const bool sizeGiven = std::find(args.begin(), args.end(), "--screen") != args.end();
+    GameSession session;
+    if (!session.Open(options, error)) {
+        std::cerr << "cutpath play: " << error << '\n';
+        return 1;
+    }
+    GameWindow window(session);
+    engine::gl::WindowOptions windowOptions;
+    if (sizeGiven) {
+        windowOptions.width = options.screenWidth;
+        windowOptions.height = options.screenHeight;
+    }
+    windowOptions.multisamples = MULTISAMPLES;
+    if (!window.Open(windowOptions, error)) {
+        std::cerr << "cutpath play: " << error
+                  << "\n(without a display, `cutpath screenshot --out FILE.png` draws a frame and `cutpath run` plays headless)\n";
+        return 1;
+    }
+    window.Window().SetSwapInterval(1);
+    SdlPointer* pointer = nullptr;
+    if (options.input.empty()) {
+        auto backend = std::make_unique<SdlPointer>(window.Window());
+        pointer = backend.get();
+        engine::Input::SetBackend(std::move(backend));  // owned by Input until the session closes
+    }
+    auto previousHaptics = engine::Haptics::SetDevice(SdlHaptics::OpenFirst());
+    if (!session.LoadScene(error)) {
+        std::cerr << "cutpath play: " << error << '\n';
+        engine::Haptics::SetDevice(std::move(previousHaptics));
+        return 1;
+    }
+    if (options.events) session.ReportEvents(std::cout);
+    window.Attach();
+
+    FramePacer pacer;
+    for (;;) {
+        LoopRequests requests;
+        HandleEvents(window.Window(), pointer, requests);
+        if (requests.quit) break;
+        if (requests.resized) window.FollowDrawableSize();
+        if (requests.restart) PressRestart(session.GetScene());
+        const int fps = engine::Application::TargetFrameRate();
+        session.GetScene().RunFrame(static_cast<float>(pacer.NextFrameTime(fps)));
+        window.Window().SwapBuffers();
+        if (engine::Application::QuitRequested() || RunLimitReached(options)) break;
+        pacer.WaitForFrameEnd(fps);
+    }
+    session.Close();  // saves progress
+    engine::Haptics::SetDevice(std::move(previousHaptics));
+    return 0;
+}
+
+}  // namespace cutpath

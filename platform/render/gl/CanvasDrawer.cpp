@@ -1,0 +1,75 @@
+#include "platform/render/gl/CanvasDrawer.h"
+
+#include "platform/render/gl/GlMath.h"
+#include "platform/render/gl/UiPainter.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr float INVISIBLE = 1.0f / 512.0f;  // opacity below which nothing shows
+
+// The product of the alphas of the enabled groups on this object alone.
+float OwnGroupAlpha(const GameObject& go) {
+    float alpha = 1.0f;
+    for (const auto& c : go.Components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        if (group && group->IsEnabled()) alpha *= group->Alpha();
+    }
+    return alpha;
+}
+
+Color Faded(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+
+void DrawElement(const GameObject& go, const Matrix4x4& world, float alpha, UiPainter& painter) {
+    const RectTransform* rect = go.GetComponent<RectTransform>();
+    if (!rect) return;
+    if (const Image* image = go.GetComponent<Image>(); image && image->IsEnabled()) {
+        const uint32_t texture = painter.Textures().Get(image->GetSprite().path);
+        painter.Quad(rect->WorldCorners(), Faded(image->GetColor(), alpha), texture);
+    }
+    if (const Text* text = go.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty()) {
+        painter.Text(text->GetText(), world, rect->LocalRect(), text->FontSize(), Faded(text->GetColor(), alpha));
+    }
+}
+
+void Walk(const GameObject& go, const Matrix4x4& parentWorld, float parentAlpha, bool isRoot, UiPainter& painter) {
+    if (!go.ActiveSelf()) return;
+    if (!isRoot) {
+        if (const Canvas* nested = go.GetComponent<Canvas>(); nested && !nested->IsEnabled()) return;
+    }
+    const float alpha = parentAlpha * OwnGroupAlpha(go);
+    if (alpha < INVISIBLE) return;  // groups multiply: nothing below can show either
+    const Matrix4x4 world = parentWorld * LocalMatrix(*go.GetTransform());
+    DrawElement(go, world, alpha, painter);
+    for (const Transform* child : go.GetTransform()->Children()) {
+        Walk(*child->GetGameObject(), world, alpha, false, painter);
+    }
+}
+
+}  // namespace
+
+void DrawCanvases(Scene& scene, UiPainter& painter) {
+    CanvasSystem* canvases = scene.FindExtension<CanvasSystem>();
+    if (!canvases) return;
+    for (Canvas* canvas : canvases->DrawOrder()) {
+        const GameObject* root = canvas->GetGameObject();
+        const Transform* parent = root->GetTransform()->Parent();
+        const Matrix4x4 above = parent ? WorldMatrix(*parent) : Matrix4x4::Identity();
+        const float alphaAbove = parent ? EffectiveAlpha(parent->GetGameObject()) : 1.0f;
+        Walk(*root, above, alphaAbove, true, painter);
+    }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,34 @@
+#pragma once
+// ParticlePass: every live particle of the listed systems as a camera-facing
+// quad of the particle's size, a soft round spot in its colour (alpha falling
+// with age, ParticleSystem.h), blended over the scene with depth test and no
+// depth write. One buffer upload and one draw call per frame.
+// Needs the GL context current from Init() on, destruction included.
+
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/GlProgram.h"
+
+namespace engine::gl {
+
+struct DrawList;
+struct FrameView;
+
+class ParticlePass {
+public:
+    ~ParticlePass();
+    bool Init(std::string& error);
+    void Draw(const DrawList& list, const FrameView& view);
+    // Particles drawn by the last Draw.
+    size_t LastCount() const { return count_; }
+
+private:
+    GlProgram program_;
+    uint32_t vao_ = 0, vbo_ = 0;
+    int uViewProjection_ = -1;
+    std::vector<float> vertices_;  // reused every frame
+    size_t count_ = 0;
+};
+
+}  // namespace engine::gl

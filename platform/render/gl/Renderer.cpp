@@ -1,0 +1,92 @@
+#include "platform/render/gl/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/gl/CanvasDrawer.h"
+#include "platform/render/gl/FrameView.h"
+#include "platform/scene/Scene.h"
+
+namespace engine::gl {
+
+namespace {
+constexpr int PRUNE_EVERY_FRAMES = 120;  // how often the copies of dead meshes are freed
+}
+
+Renderer::Renderer(std::string assetDir)
+    : assetDir_(std::move(assetDir)), textures_(assetDir_), meshPass_(meshes_, textures_), painter_(textures_, font_) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string& error) {
+    if (!font_.Load((std::filesystem::path(assetDir_) / FONT_PATH).string(), error)) return false;
+    return sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error);
+}
+
+void Renderer::DrawFrame(Scene& scene) {
+    const auto started = std::chrono::steady_clock::now();
+    const int width = Screen::Width(), height = Screen::Height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    const Color background = SkyPass::DEFAULT_ZENITH;
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    stats_ = {};
+    Scene* previous = Scene::Active();
+    Scene::SetActive(&scene);  // Camera::Main() reads the active scene
+    if (const Camera* camera = Camera::Main()) {
+        const FrameView view = MakeFrameView(*camera);
+        CollectDrawList(scene, list_);
+        sky_.Draw(view, textures_);
+        meshPass_.Draw(list_, view, width, height);
+        particles_.Draw(list_, view);
+        stats_.items = list_.items.size();
+        stats_.visibleItems = meshPass_.LastVisibleItems();
+        stats_.drawCalls = meshPass_.LastDrawCalls();
+        stats_.particles = particles_.LastCount();
+    }
+    painter_.Begin(width, height);
+    DrawCanvases(scene, painter_);
+    for (const Overlay& overlay : overlays_) overlay(scene, painter_);
+    painter_.End();
+    Scene::SetActive(previous);
+    stats_.uiQuads = painter_.LastQuadCount();
+
+    if (++framesSincePrune_ >= PRUNE_EVERY_FRAMES) {
+        meshes_.Prune();
+        framesSincePrune_ = 0;
+    }
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+std::vector<unsigned char> ReadPixels(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // The frame is opaque; some drivers leave the back buffer's alpha as the blending made it.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba, std::string& error) {
+    if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        error = "the picture is not " + std::to_string(width) + "x" + std::to_string(height) + " RGBA pixels";
+        return false;
+    }
+    stbi_flip_vertically_on_write(1);  // PNG rows run top first
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::gl

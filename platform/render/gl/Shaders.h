@@ -1,0 +1,25 @@
+#pragma once
+// GLSL 3.30 sources of the backend's programs.
+
+namespace engine::gl::shaders {
+
+// Lit meshes: material colour x texture, one directional light with a 3x3 PCF
+// shadow lookup, and a sky/ground ambient term.
+extern const char* const MESH_VERTEX;
+extern const char* const MESH_FRAGMENT;
+// Depth only, from the light (the shadow map).
+extern const char* const SHADOW_VERTEX;
+extern const char* const SHADOW_FRAGMENT;
+// The sky: a full-screen triangle at the far plane; a gradient in the sky
+// material's colour with its texture (an equirectangular panorama turned by
+// "_Rotation") blended over by the texture's alpha.
+extern const char* const SKY_VERTEX;
+extern const char* const SKY_FRAGMENT;
+// Camera-facing particle quads with a soft round spot.
+extern const char* const PARTICLE_VERTEX;
+extern const char* const PARTICLE_FRAGMENT;
+// UI quads in screen pixels: RGBA pictures or alpha-only glyphs, tinted.
+extern const char* const UI_VERTEX;
+extern const char* const UI_FRAGMENT;
+
+}  // namespace engine::gl::shaders

@@ -1,0 +1,12 @@
+// The one translation unit that holds the stb libraries' code (image reading,
+// PNG writing, TrueType rasterising). Compiled without our warning flags: it is
+// third-party code used as it is.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>

@@ -1,0 +1,46 @@
+#pragma once
+// TextureCache: GL textures of the sprites (pictures under the asset folder),
+// loaded with stb_image on first use and kept for the cache's life.
+//
+// Pictures are stored with their bottom row first, so texture coordinate (0, 0) is
+// the picture's lower-left corner (as UI rectangles and screen pixels run). A
+// sprite path that is absolute, climbs out with "..", or names a file that cannot
+// be read gets the plain white texture, with one line on stderr per path.
+// Needs the GL context current in every call, destruction included.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace engine::gl {
+
+class TextureCache {
+public:
+    explicit TextureCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of the sprite at `path` (relative to the asset folder); White() when
+    // empty or unreadable. `mipmaps`: for pictures drawn much smaller than they are.
+    uint32_t Get(const std::string& path, bool mipmaps = true);
+    // The same, but 0 when the path is empty or the picture cannot be read.
+    uint32_t GetIfReadable(const std::string& path, bool mipmaps = true);
+    // A 1x1 white texture: plain colours draw through it.
+    uint32_t White();
+    // True when `path` is a safe relative path inside the asset folder.
+    static bool IsSafeRelativePath(const std::string& path);
+
+private:
+    uint32_t Load(const std::string& path, bool mipmaps);
+
+    std::string assetDir_;
+    uint32_t white_ = 0;
+    std::unordered_map<std::string, uint32_t> textures_;  // path -> texture, 0 for pictures that failed
+};
+
+// Uploads RGBA8 pixels (rows bottom first) as a new texture with linear filtering,
+// repeating in s and clamped in t; returns its id (owned by the caller).
+uint32_t UploadRgbaTexture(const unsigned char* pixels, int width, int height, bool mipmaps);
+
+}  // namespace engine::gl

@@ -1,0 +1,129 @@
+#include "platform/render/gl/UiPainter.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "platform/render/gl/Shaders.h"
+
+namespace engine::gl {
+
+namespace {
+constexpr int FLOATS_PER_VERTEX = 9;  // x, y, u, v, r, g, b, a, glyph
+}
+
+UiPainter::~UiPainter() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiPainter::Init(std::string& error) {
+    if (!program_.Build("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT, error)) return false;
+    uScreen_ = program_.Uniform("uScreen");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = FLOATS_PER_VERTEX * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiPainter::Begin(int width, int height) {
+    width_ = width;
+    height_ = height;
+    vertices_.clear();
+    batches_.clear();
+}
+
+void UiPainter::Vertex(const Vector3& p, const Vector2& uv, const Color& c, bool glyph) {
+    const float v[FLOATS_PER_VERTEX] = {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, glyph ? 1.0f : 0.0f};
+    vertices_.insert(vertices_.end(), std::begin(v), std::end(v));
+}
+
+void UiPainter::QuadUv(const std::array<Vector3, 4>& k, const Vector2& uvMin, const Vector2& uvMax, const Color& color,
+                       uint32_t texture, bool glyph) {
+    if (color.a <= 0.0f) return;
+    const uint32_t first = static_cast<uint32_t>(vertices_.size() / FLOATS_PER_VERTEX);
+    if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, first, 0});
+    const Vector2 ll = uvMin, ul{uvMin.x, uvMax.y}, ur = uvMax, lr{uvMax.x, uvMin.y};
+    Vertex(k[0], ll, color, glyph);
+    Vertex(k[3], lr, color, glyph);
+    Vertex(k[2], ur, color, glyph);
+    Vertex(k[0], ll, color, glyph);
+    Vertex(k[2], ur, color, glyph);
+    Vertex(k[1], ul, color, glyph);
+    batches_.back().count += 6;
+}
+
+void UiPainter::Quad(const std::array<Vector3, 4>& corners, const Color& color, uint32_t texture) {
+    QuadUv(corners, {0.0f, 0.0f}, {1.0f, 1.0f}, color, texture, false);
+}
+
+void UiPainter::FillRect(const Vector2& min, const Vector2& max, const Color& color) {
+    Quad({Vector3{min.x, min.y, 0}, Vector3{min.x, max.y, 0}, Vector3{max.x, max.y, 0}, Vector3{max.x, min.y, 0}}, color,
+         textures_.White());
+}
+
+void UiPainter::Text(std::string_view text, const Matrix4x4& toScreen, const Rect& rect, float fontSize,
+                     const Color& color) {
+    if (text.empty() || color.a <= 0.0f) return;
+    // Screen pixels per local unit along the element's x axis picks the glyphs' sharpness.
+    const float pixelsPerUnit = toScreen.MultiplyVector({1.0f, 0.0f, 0.0f}).Magnitude();
+    if (pixelsPerUnit < 1e-4f) return;
+    font_.Layout(text, fontSize, pixelsPerUnit, layout_);
+    if (layout_.quads.empty()) return;
+    // Centre the block of lines in the rectangle: the first baseline sits so that the
+    // lines' ascent-to-descent span is centred vertically.
+    const Vector2 centre = rect.PointAt({0.5f, 0.5f});
+    const float blockHeight = layout_.ascent - layout_.descent + layout_.lineHeight * static_cast<float>(layout_.lines - 1);
+    const float baseline = centre.y + blockHeight * 0.5f - layout_.ascent;
+    for (const GlyphQuad& g : layout_.quads) {
+        const float x0 = centre.x + g.min.x, x1 = centre.x + g.max.x;
+        const float y0 = baseline + g.min.y, y1 = baseline + g.max.y;
+        const std::array<Vector3, 4> corners{toScreen.MultiplyPoint3x4({x0, y0, 0}), toScreen.MultiplyPoint3x4({x0, y1, 0}),
+                                             toScreen.MultiplyPoint3x4({x1, y1, 0}), toScreen.MultiplyPoint3x4({x1, y0, 0})};
+        QuadUv(corners, g.uvMin, g.uvMax, color, layout_.texture, true);
+    }
+}
+
+void UiPainter::TextAt(std::string_view text, const Vector2& centre, float pixelSize, const Color& color) {
+    Matrix4x4 toScreen = Matrix4x4::Identity();
+    toScreen.At(0, 3) = centre.x;
+    toScreen.At(1, 3) = centre.y;
+    Text(text, toScreen, Rect{{0.0f, 0.0f}, {0.0f, 0.0f}}, pixelSize, color);
+}
+
+void UiPainter::End() {
+    lastQuads_ = vertices_.size() / FLOATS_PER_VERTEX / 6;
+    if (batches_.empty() || width_ <= 0 || height_ <= 0) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glBindVertexArray(0);
+    vertices_.clear();
+    batches_.clear();
+}
+
+}  // namespace engine::gl

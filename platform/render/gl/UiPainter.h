@@ -1,0 +1,76 @@
+#pragma once
+// UiPainter: draws flat quads and text in screen pixels (origin bottom-left) on
+// top of the 3D frame: the canvases' images and labels, and overlays such as the
+// ad screen. Quads are collected between Begin() and End() and drawn at End() in
+// the order they were given, so later quads cover earlier ones.
+// Needs the GL context current from Init() on, destruction included.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Vector3.h"
+#include "platform/render/Matrix4x4.h"
+#include "platform/render/gl/FontAtlas.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/ui/Rect.h"
+
+namespace engine::gl {
+
+class UiPainter {
+public:
+    UiPainter(TextureCache& textures, FontAtlas& font) : textures_(textures), font_(font) {}
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    bool Init(std::string& error);
+    // Starts collecting for a screen of `width` x `height` pixels.
+    void Begin(int width, int height);
+    // Draws what was collected (alpha blended, no depth test).
+    void End();
+
+    // A picture (or White()) on the quad with corners lower-left, upper-left, upper-right,
+    // lower-right in pixels (RectTransform::WorldCorners order), tinted by `color`.
+    void Quad(const std::array<Vector3, 4>& corners, const Color& color, uint32_t texture);
+    // An axis-aligned rectangle of plain colour.
+    void FillRect(const Vector2& min, const Vector2& max, const Color& color);
+    // Text centred in `localRect` of an element whose local space maps to pixels by
+    // `localToScreen`; `fontSize` in local units per em. Lines split at '\n'.
+    void Text(std::string_view text, const Matrix4x4& localToScreen, const Rect& localRect, float fontSize,
+              const Color& color);
+    // Text of `pixelSize` per em centred on a screen point.
+    void TextAt(std::string_view text, const Vector2& centre, float pixelSize, const Color& color);
+
+    TextureCache& Textures() { return textures_; }
+    int ScreenWidth() const { return width_; }
+    int ScreenHeight() const { return height_; }
+    // Quads drawn by the last End().
+    size_t LastQuadCount() const { return lastQuads_; }
+
+private:
+    struct Batch {
+        uint32_t texture;
+        uint32_t first;  // vertex
+        uint32_t count;  // vertices
+    };
+    void Vertex(const Vector3& p, const Vector2& uv, const Color& c, bool glyph);
+    void QuadUv(const std::array<Vector3, 4>& corners, const Vector2& uvMin, const Vector2& uvMax, const Color& color,
+                uint32_t texture, bool glyph);
+
+    TextureCache& textures_;
+    FontAtlas& font_;
+    GlProgram program_;
+    int uScreen_ = -1;
+    uint32_t vao_ = 0, vbo_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<float> vertices_;
+    std::vector<Batch> batches_;
+    TextLayout layout_;  // scratch for text
+    size_t lastQuads_ = 0;
+};
+
+}  // namespace engine::gl
