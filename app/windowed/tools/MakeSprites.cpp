@@ -1,4 +1,5 @@
-// cutpath_make_sprites: draws the game's sprites (buttons, the vibration toggle's
+// cutpath_make_sprites: draws the game's sprites (the restart button, a tintable
+// button and panel, the vibration toggle's
 // two pictures, the tutorial hand, the cut line's bar and markers, the cloud
 // panorama of the sky) as PNG files into a folder, by default assets/sprites.
 //
@@ -137,7 +138,7 @@ void RestartButton(const std::string& dir, std::vector<std::string>& failed) {
     Canvas c(256, 256);
     RoundButton(c, {0.25f, 0.55f, 0.95f, 1}, {0.12f, 0.32f, 0.70f, 1});
     RestartArrow(c, 128, 124, 58);
-    if (!c.Save(dir + "/button_restart.png")) failed.push_back("button_restart.png");
+    if (!c.Save(dir + "/restart.png")) failed.push_back("restart.png");
 }
 
 // A wide rounded button (the completion and losing screens').
@@ -148,19 +149,11 @@ void WideButton(Canvas& c, Rgba face, Rgba rim) {
     c.Fill([&](float x, float y) { return RoundRect(x, y, w / 2, h / 2 - h * 0.03f, w * 0.44f, h * 0.33f, h * 0.26f); }, face);
 }
 
-void NextButton(const std::string& dir, std::vector<std::string>& failed) {
+// A wide button in white and light grey, for an Image's colour to tint (the screens' buttons).
+void TintableButton(const std::string& dir, std::vector<std::string>& failed) {
     Canvas c(512, 192);
-    WideButton(c, {0.30f, 0.78f, 0.35f, 1}, {0.16f, 0.52f, 0.20f, 1});
-    c.Fill([](float x, float y) { return Triangle(x, y, 226, 58, 226, 128, 300, 93); }, WHITE);
-    c.Fill([](float x, float y) { return Capsule(x, y, 190, 93, 240, 93, 14); }, WHITE);
-    if (!c.Save(dir + "/button_next.png")) failed.push_back("button_next.png");
-}
-
-void RetryButton(const std::string& dir, std::vector<std::string>& failed) {
-    Canvas c(512, 192);
-    WideButton(c, {0.98f, 0.60f, 0.20f, 1}, {0.78f, 0.38f, 0.08f, 1});
-    RestartArrow(c, 256, 92, 44);
-    if (!c.Save(dir + "/button_retry.png")) failed.push_back("button_retry.png");
+    WideButton(c, {1, 1, 1, 1}, {0.72f, 0.72f, 0.72f, 1});
+    if (!c.Save(dir + "/button.png")) failed.push_back("button.png");
 }
 
 void Phone(Canvas& c, Rgba body) {
@@ -218,14 +211,14 @@ void Hand(const std::string& dir, std::vector<std::string>& failed) {
 }
 
 void CutLinePictures(const std::string& dir, std::vector<std::string>& failed) {
-    Canvas bar(64, 32);  // stretched along the swipe: soft top and bottom edges
-    bar.Fill([](float, float y) { return std::fabs(y - 16.0f) - 11.0f; }, WHITE);
-    if (!bar.Save(dir + "/cut_line.png")) failed.push_back("cut_line.png");
+    Canvas bar(32, 8);  // stretched along the swipe to the line's width: a pixel of softness at the edges
+    bar.Fill([](float, float y) { return std::fabs(y - 4.0f) - 3.5f; }, WHITE);
+    if (!bar.Save(dir + "/line.png")) failed.push_back("line.png");
 
     Canvas marker(128, 128);
     marker.Fill([](float x, float y) { return Circle(x, y, 64, 64, 58); }, {1, 1, 1, 0.35f});
     marker.Fill([](float x, float y) { return Circle(x, y, 64, 64, 40); }, WHITE);
-    if (!marker.Save(dir + "/cut_marker.png")) failed.push_back("cut_marker.png");
+    if (!marker.Save(dir + "/marker.png")) failed.push_back("marker.png");
 
     Canvas circle(128, 128);
     circle.Fill([](float x, float y) { return Circle(x, y, 64, 64, 62); }, WHITE);
@@ -294,8 +287,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> failed;
     RestartButton(dir, failed);
-    NextButton(dir, failed);
-    RetryButton(dir, failed);
+    TintableButton(dir, failed);
     VibrationPictures(dir, failed);
     Hand(dir, failed);
     CutLinePictures(dir, failed);

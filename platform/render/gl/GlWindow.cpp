@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 
 namespace engine::gl {
 
@@ -40,6 +41,15 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    // SDL falls back on its offscreen driver when no display answers; a window nobody sees is
+    // only wanted when asked for (the option, or $SDL_VIDEODRIVER=offscreen).
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.offscreen && driver == "offscreen" && !(asked && std::string(asked) == "offscreen")) {
+        error = "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)";
+        Close();
+        return false;
+    }
 
     Size2 size{options.width, options.height};
     if (size.width <= 0 || size.height <= 0) {

@@ -38,7 +38,9 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
 
     // Creates the window and its context and makes the context current. False with a
-    // one-line error (no display, no GL 3.3); nothing is left open then.
+    // one-line error (no display, no GL 3.3); nothing is left open then. A desktop window
+    // is refused when SDL finds no display and would fall back on its offscreen driver,
+    // unless $SDL_VIDEODRIVER asks for that driver.
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
