@@ -1,0 +1,95 @@
+// The small pieces of the windowed build that need no display: window sizing, the
+// pointer's pixel mapping, text decoding, sprite paths and normal matrices.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/windowed/SdlPointer.h"
+#include "platform/core/Quaternion.h"
+#include "platform/render/gl/FontAtlas.h"
+#include "platform/render/gl/GlMath.h"
+#include "platform/render/gl/GlWindow.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace rendergl {
+namespace {
+
+TEST(WindowSize, PortraitThatFitsTheDesktop) {
+    struct Case {
+        engine::gl::Size2 desktop, window;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {546, 972}},   // landscape desktop: 90% of its height, 9:16
+        {{800, 2000}, {720, 1280}},   // narrow one: 90% of its width instead
+        {{1080, 1920}, {972, 1728}},  // a portrait screen: both limits meet
+        {{0, 0}, {540, 960}},         // unknown: a default
+    };
+    for (const Case& c : cases) {
+        const engine::gl::Size2 s = engine::gl::GlWindow::PortraitSizeFor(c.desktop);
+        EXPECT_EQ(s.width, c.window.width) << c.desktop.width << "x" << c.desktop.height;
+        EXPECT_EQ(s.height, c.window.height) << c.desktop.width << "x" << c.desktop.height;
+    }
+}
+
+TEST(SdlPointerMapping, WindowUnitsToDrawablePixelsFromTheBottomLeft) {
+    // A high-DPI window: 400x800 units, 800x1600 pixels.
+    EXPECT_EQ(cutpath::SdlPointer::ToPixels(0, 0, 400, 800, 800, 1600), (engine::Vector2{0, 1600}));
+    EXPECT_EQ(cutpath::SdlPointer::ToPixels(400, 800, 400, 800, 800, 1600), (engine::Vector2{800, 0}));
+    EXPECT_EQ(cutpath::SdlPointer::ToPixels(100, 200, 400, 800, 800, 1600), (engine::Vector2{200, 1200}));
+    EXPECT_EQ(cutpath::SdlPointer::ToPixels(10, 20, 540, 960, 540, 960), (engine::Vector2{10, 940}));
+}
+
+TEST(Utf8, DecodesLatinTextAndMarksBrokenBytes) {
+    std::vector<uint32_t> out;
+    engine::gl::DecodeUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", out);
+    EXPECT_EQ(out, (std::vector<uint32_t>{0x41, 0xE9, 0x20AC, 0x1F600}));
+    engine::gl::DecodeUtf8("\xFF" "a\xC3", out);  // a stray byte, a letter, a sequence cut short
+    EXPECT_EQ(out, (std::vector<uint32_t>{0xFFFD, 0x61, 0xFFFD}));
+    engine::gl::DecodeUtf8("\xE2\x28\xA1", out);  // a lead byte without its continuation
+    EXPECT_EQ(out[0], 0xFFFDu);
+}
+
+TEST(SpritePaths, OnlyRelativePathsInsideTheAssetFolder) {
+    for (const char* ok : {"sprites/hand.png", "a.png", "sprites/./x.png"}) EXPECT_TRUE(engine::gl::TextureCache::IsSafeRelativePath(ok)) << ok;
+    for (const char* bad : {"", "/etc/passwd", "../secret.png", "sprites/../../x.png", ".."})
+        EXPECT_FALSE(engine::gl::TextureCache::IsSafeRelativePath(bad)) << bad;
+}
+
+TEST(GlMath, NormalMatrixUndoesNonUniformScale) {
+    const engine::Matrix4x4 m = engine::Matrix4x4::TRS({1, 2, 3}, engine::Quaternion::Euler(0, 90, 0), {2, 1, 4});
+    const engine::gl::Matrix3 n = engine::gl::NormalMatrix(m);
+    // A normal along local x (scaled by 2) stays perpendicular to the scaled surface: it ends up
+    // along world -z... turned by the rotation and divided by the scale.
+    const engine::Vector3 local{1, 0, 0};
+    const engine::Vector3 world{n[0] * local.x + n[3] * local.y + n[6] * local.z, n[1] * local.x + n[4] * local.y + n[7] * local.z,
+                                n[2] * local.x + n[5] * local.y + n[8] * local.z};
+    const engine::Vector3 want = engine::Quaternion::Euler(0, 90, 0) * engine::Vector3{0.5f, 0, 0};
+    EXPECT_NEAR(world.x, want.x, 1e-5f);
+    EXPECT_NEAR(world.y, want.y, 1e-5f);
+    EXPECT_NEAR(world.z, want.z, 1e-5f);
+    EXPECT_LT(engine::gl::Determinant3(engine::Matrix4x4::TRS({}, {}, {-1, 1, 1})), 0.0f);
+    EXPECT_EQ(engine::gl::NormalMatrix(engine::Matrix4x4::TRS({}, {}, {1, 0, 1})), engine::gl::Matrix3{});  // flat: zeros
+}
+
+TEST(GlMath, WorldMatrixIsTheChainOfLocalPoses) {
+    engine::Scene scene;
+    engine::Transform* parent = scene.CreateGameObject("Parent")->GetTransform();
+    engine::Transform* child = scene.CreateGameObject("Child", parent)->GetTransform();
+    parent->SetLocalPosition({1, 0, 0});
+    parent->SetLocalRotation(engine::Quaternion::Euler(0, 0, 90));
+    parent->SetLocalScale({2, 2, 2});
+    child->SetLocalPosition({1, 0, 0});
+    const engine::Vector3 p = engine::gl::WorldMatrix(*child).MultiplyPoint3x4({0, 0, 0});
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);  // one unit along the parent's x, turned up and doubled
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    const engine::Vector3 q = child->Position();
+    EXPECT_NEAR(q.x, p.x, 1e-5f);  // as the Transform itself says
+    EXPECT_NEAR(q.y, p.y, 1e-5f);
+    scene.Clear(false);
+}
+
+}  // namespace
+}  // namespace rendergl
