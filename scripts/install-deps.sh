@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Cutpath needs to build, test and play; does nothing
-# when they are all present. Uses apt-get as root, sudo otherwise, or prints the
+# when they are all present. Mesa's EGL and software GL let the game draw without a
+# display (screenshots, CI); Xvfb and xdotool run the windowed test on a virtual display. Uses apt-get as root, sudo otherwise, or prints the
 # exact command when neither is possible.
 set -euo pipefail
 
@@ -9,6 +10,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
+  xvfb xdotool
 )
 
 missing=()

@@ -1,0 +1,201 @@
+// render_frame_bench: figures of the windowed build, measured through SDL's offscreen
+// driver on Mesa's software GL (so they include the rasterising a GPU would do):
+//
+//   - start-up to the first frame on screen (session, window, shaders, font, scene,
+//     the first frame drawn and finished);
+//   - frame time, p50 and p99, of the windowed build's frame (the game's step, the
+//     drawing, and glFinish so the software rasteriser's work counts) on the largest
+//     shipped level (the one with the most draw items), played with its solution;
+//   - the same level's headless frame time (the game's step alone, as `cutpath run`);
+//   - resident memory after the run (and its peak).
+//
+//   render_frame_bench [--frames N] [--screen WxH] [--level FILE]
+//
+// Prints one line per figure. Run from a Release build (build type RelWithDebInfo or Release).
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/windowed/GameWindow.h"
+#include "platform/core/Screen.h"
+#include "platform/render/gl/DrawList.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// kB of a "VmRSS:" style line of /proc/self/status.
+long StatusKb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    }
+    return -1;
+}
+
+struct Options {
+    int frames = 600;
+    int width = 1080, height = 1920;
+    std::string level;  // empty: the shipped level with the most draw items
+};
+
+cutpath::RunOptions SessionOptions(const Options& o, const std::string& level, const std::string& dataDir) {
+    cutpath::RunOptions r;
+    r.level = level;
+    r.dataDir = dataDir;
+    r.screenWidth = o.width;
+    r.screenHeight = o.height;
+    const fs::path solution = fs::path(level).replace_extension(".solution.jsonl");
+    if (fs::exists(solution)) r.input = solution.string();
+    return r;
+}
+
+// The shipped level whose first frame collects the most draw items.
+std::string LargestLevel(const std::string& assets, const std::string& dataDir) {
+    std::string best;
+    size_t most = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(assets) / "levels")) {
+        const std::string path = entry.path().string();
+        if (entry.path().extension() != ".json") continue;
+        cutpath::GameSession session;
+        cutpath::RunOptions r;
+        r.level = path;
+        r.dataDir = dataDir;
+        std::string error;
+        if (!session.Open(r, error) || !session.LoadScene(error)) continue;
+        session.RunFrame();
+        engine::gl::DrawList list;
+        engine::gl::CollectDrawList(session.GetScene(), list);
+        if (list.items.size() > most) {
+            most = list.items.size();
+            best = path;
+        }
+        session.Close();
+        fs::remove_all(dataDir);
+    }
+    std::cout << "largest level: " << best << " (" << most << " draw items in its first frame)\n";
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point processStart = Clock::now();
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i], v = argv[i + 1];
+        if (a == "--frames") o.frames = std::stoi(v);
+        else if (a == "--level") o.level = v;
+        else if (a == "--screen" && v.find('x') != std::string::npos) {
+            o.width = std::stoi(v.substr(0, v.find('x')));
+            o.height = std::stoi(v.substr(v.find('x') + 1));
+        }
+    }
+    const std::string dataDir = (fs::temp_directory_path() / "cutpath-render-bench").string();
+    fs::remove_all(dataDir);
+    const std::string assets = cutpath::GameSession::FindAssetDir("");
+
+    // Start-up to the first frame, measured before anything else warms caches.
+    const std::string firstLevel = (fs::path(assets) / "levels" / "01.json").string();
+    double startupMs = 0;
+    {
+        cutpath::GameSession session;
+        cutpath::GameWindow window(session);
+        engine::gl::WindowOptions wo;
+        wo.offscreen = true;
+        wo.width = o.width;
+        wo.height = o.height;
+        std::string error;
+        if (!session.Open(SessionOptions(o, firstLevel, dataDir), error) || !window.Open(wo, error) || !session.LoadScene(error)) {
+            std::cerr << "render_frame_bench: " << error << '\n';
+            return 1;
+        }
+        window.Attach();
+        session.RunFrame();
+        glFinish();
+        startupMs = Ms(Clock::now() - processStart);
+        session.Close();
+    }
+    fs::remove_all(dataDir);
+    std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n", startupMs,
+                o.width, o.height);
+
+    const std::string level = o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
+
+    // The windowed build's frames.
+    std::vector<double> windowed, drawOnly;
+    size_t items = 0, drawCalls = 0;
+    {
+        cutpath::GameSession session;
+        cutpath::GameWindow window(session);
+        engine::gl::WindowOptions wo;
+        wo.offscreen = true;
+        wo.width = o.width;
+        wo.height = o.height;
+        std::string error;
+        if (!session.Open(SessionOptions(o, level, dataDir), error) || !window.Open(wo, error) || !session.LoadScene(error)) {
+            std::cerr << "render_frame_bench: " << error << '\n';
+            return 1;
+        }
+        window.Attach();
+        for (int i = 0; i < o.frames; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            session.RunFrame();
+            glFinish();
+            windowed.push_back(Ms(Clock::now() - t0));
+            drawOnly.push_back(window.Renderer().LastStats().cpuMilliseconds);
+            items = std::max(items, window.Renderer().LastStats().visibleItems);
+            drawCalls = std::max(drawCalls, window.Renderer().LastStats().drawCalls);
+            window.Window().SwapBuffers();
+        }
+        session.Close();
+    }
+    fs::remove_all(dataDir);
+    std::printf("windowed frame (step + draw + glFinish): p50 %.2f ms, p99 %.2f ms over %d frames (%dx%d, up to %zu visible items, %zu draw calls)\n",
+                Percentile(windowed, 0.5), Percentile(windowed, 0.99), o.frames, o.width, o.height, items, drawCalls);
+    std::printf("  of it, drawing on the CPU (DrawFrame, without waiting for the rasteriser): p50 %.2f ms, p99 %.2f ms\n",
+                Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
+
+    // The same level headless.
+    std::vector<double> headless;
+    {
+        cutpath::GameSession session;
+        std::string error;
+        if (!session.Open(SessionOptions(o, level, dataDir), error) || !session.LoadScene(error)) {
+            std::cerr << "render_frame_bench: " << error << '\n';
+            return 1;
+        }
+        for (int i = 0; i < o.frames; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            session.RunFrame();
+            headless.push_back(Ms(Clock::now() - t0));
+        }
+        session.Close();
+    }
+    fs::remove_all(dataDir);
+    std::printf("headless frame (step only): p50 %.3f ms, p99 %.3f ms over %d frames\n", Percentile(headless, 0.5),
+                Percentile(headless, 0.99), o.frames);
+    std::printf("resident memory: %ld kB now, %ld kB at peak\n", StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+    return 0;
+}
