@@ -193,7 +193,7 @@ void BuildHero(const Joints& j, float t, PoseBuilder& b) {
         b.Part(PartShape::Sphere, {0.0f, -0.49f, 0.0f}, {0.13f, 0.13f, 0.13f}, C::SKIN);
         if (j.sword && side == 1) {
             b.Part(PartShape::Box, {0.0f, -0.52f, 0.0f}, {0.26f, 0.04f, 0.06f}, C::GOLD);  // cross guard
-            b.Part(PartShape::Box, {0.0f, -0.93f, 0.0f}, {0.07f, 0.78f, 0.02f}, C::BLADE);
+            b.Part(PartShape::Box, {0.0f, -0.93f, 0.0f}, {0.09f, 0.78f, 0.05f}, C::BLADE);
         }
         b.Pop();
     }
