@@ -7,9 +7,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "framework/events/AdsEventRecords.h"
+#include "framework/events/GlobalEvents.h"
 #include "game/cutting/SlicedObject.h"
 #include "platform/render/gl/RigPose.h"
+#include "platform/render/Material.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "render_gl/OffscreenGame.h"
 
@@ -119,6 +123,11 @@ TEST(CompletionFrame, TheScreenShowsAfterItsDelayAndNotBefore) {
     game.RunUntil(0.5);  // still inside the 0.5 s delay
     const Picture waiting = game.Capture();
     waiting.SaveIfAsked("complete-waiting");
+    // The pop-in overshoots to 1.25 times the size before it settles.
+    const engine::Transform* screen = game.Find("CompleteScreen")->GetTransform();
+    while (screen->LocalScale().x < 1.2f && engine::Time::Now() < 1.2) game.RunUntil(engine::Time::Now() + 0.001);
+    ASSERT_GE(screen->LocalScale().x, 1.2f) << "no pop-in";
+    const Picture popping = game.Capture();
     game.RunUntil(1.3);  // delay and pop-in (0.25 + 0.1 s) done
     const Picture shown = game.Capture();
     shown.SaveIfAsked("complete-shown");
@@ -128,6 +137,10 @@ TEST(CompletionFrame, TheScreenShowsAfterItsDelayAndNotBefore) {
     EXPECT_EQ(CountPixels(early, title, TitleGreen), 0);
     EXPECT_EQ(CountPixels(waiting, title, TitleGreen), 0);
     EXPECT_GT(CountPixels(shown, title, TitleGreen), title.Area() / 25);
+    // Blown up about the screen's centre, the title reached above where it comes to rest.
+    const PixelRect above{title.x0, title.y1, title.x1, title.y1 + (title.y1 - title.y0) / 2};
+    EXPECT_GT(CountPixels(popping, above, TitleGreen), 50);
+    EXPECT_EQ(CountPixels(shown, above, TitleGreen), 0);
     // Its button, tinted green, below the title; the game screen's labels are gone.
     const PixelRect next = ScreenRectOf(RectOf(game, "Next"));
     auto buttonGreen = [](const engine::Color& c) { return c.g > 0.6f && c.g > c.r * 1.3f && c.g > c.b * 1.3f; };
@@ -141,6 +154,52 @@ TEST(CompletionFrame, TheScreenShowsAfterItsDelayAndNotBefore) {
     auto yellow = [](const engine::Color& c) { return c.r > 0.7f && c.g > 0.6f && c.b < 0.5f; };
     EXPECT_GT(CountPixels(waiting, around, yellow), 20);
     EXPECT_EQ(CountPixels(early, around, yellow) > 0, true) << "the burst starts with the win";
+}
+
+TEST(SkyFrame, TheSkyTurnsWithItsMaterialsRotation) {
+    OffscreenGame game;
+    game.Open(DataPath("scene.json"), DataPath("levels/first.json"), W, H);
+    game.RunUntil(0.0);
+    const std::shared_ptr<engine::Material> sky = engine::Material::Get("sky");
+    const PixelRect upper{0, H * 3 / 4, W, H};  // the top quarter: sky, behind the labels
+    sky->SetFloat("_Rotation", 0.0f);
+    const Picture a = game.Capture();
+    const Picture again = game.Capture();
+    sky->SetFloat("_Rotation", 40.0f);
+    const Picture turned = game.Capture();
+    sky->SetFloat("_Rotation", 360.0f);
+    const Picture fullTurn = game.Capture();
+    EXPECT_EQ(MeanDifference(a, again, upper), 0.0f);
+    EXPECT_GT(MeanDifference(a, turned, upper), 0.01f) << "the clouds did not move";
+    EXPECT_LT(MeanDifference(a, fullTurn, upper), 0.004f) << "a whole turn is not the same sky";
+    // The sky's colour is the material's: bluish at the top of the picture.
+    const engine::Color top = turned.At(W / 2, H - 2);
+    EXPECT_GT(top.b, top.r + 0.15f);
+}
+
+TEST(AdFrame, TheLocalAdServiceVeilsTheGameWhileItsAdRuns) {
+    OffscreenGame game;
+    game.Open(DataPath("scene.json"), DataPath("levels/first.json"), W, H);
+    game.RunUntil(0.1);
+    const Picture before = game.Capture();
+    GlobalEvents<Tallowmere::Scripts::Events::OnAdsInterstitialShow>::Call({});  // as the ads coordinator asks
+    game.RunUntil(0.2);
+    const Picture during = game.Capture();
+    during.SaveIfAsked("ad-showing");
+    game.RunUntil(1.3);  // the test scene's ad closes after 1 s
+    const Picture after = game.Capture();
+
+    const PixelRect all{0, 0, W, H};
+    auto dark = [](const engine::Color& c) { return c.r + c.g + c.b < 0.45f; };
+    EXPECT_GT(CountPixels(during, all, dark), all.Area() / 2) << "no veil over the game";
+    EXPECT_LT(CountPixels(before, all, dark), all.Area() / 10);
+    // The card in the middle, with its title in dark letters on it.
+    const PixelRect card{W / 2 - 150, H / 2 - 20, W / 2 + 150, H / 2 + 40};
+    auto cardWhite = [](const engine::Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    const int paper = CountPixels(during, card, cardWhite);
+    EXPECT_GT(paper, card.Area() / 2);
+    EXPECT_LT(paper, card.Area()) << "no title on the card";
+    EXPECT_LT(MeanDifference(before, after, all), 0.02f) << "the veil stays after the ad closed";
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
     // Esc quits; the game ends normally.
     ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "Escape"}, env, "", "", START_SECONDS), 0);
     EXPECT_EQ(game.Wait(START_SECONDS), 0) << ReadText(log);
+    EXPECT_EQ(access(tmp.File("data/settings.db").c_str(), F_OK), 0) << "progress was not saved on the way out";
     xvfb.Stop();
 }
 
