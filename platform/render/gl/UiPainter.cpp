@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/render/gl/Shaders.h"
 
@@ -10,6 +11,8 @@ namespace engine::gl {
 
 namespace {
 constexpr int FLOATS_PER_VERTEX = 9;  // x, y, u, v, r, g, b, a, glyph
+constexpr float SHADOW_OFFSET_EM = 0.045f;  // the text's shadow, down and to the right
+constexpr float SHADOW_ALPHA = 0.35f;       // of the text's own alpha
 }
 
 UiPainter::~UiPainter() {
@@ -86,12 +89,17 @@ void UiPainter::Text(std::string_view text, const Matrix4x4& toScreen, const Rec
     const Vector2 centre = rect.PointAt({0.5f, 0.5f});
     const float blockHeight = layout_.ascent - layout_.descent + layout_.lineHeight * static_cast<float>(layout_.lines - 1);
     const float baseline = centre.y + blockHeight * 0.5f - layout_.ascent;
-    for (const GlyphQuad& g : layout_.quads) {
-        const float x0 = centre.x + g.min.x, x1 = centre.x + g.max.x;
-        const float y0 = baseline + g.min.y, y1 = baseline + g.max.y;
-        const std::array<Vector3, 4> corners{toScreen.MultiplyPoint3x4({x0, y0, 0}), toScreen.MultiplyPoint3x4({x0, y1, 0}),
-                                             toScreen.MultiplyPoint3x4({x1, y1, 0}), toScreen.MultiplyPoint3x4({x1, y0, 0})};
-        QuadUv(corners, g.uvMin, g.uvMax, color, layout_.texture, true);
+    // A soft drop shadow first, so light text stays readable over a light sky.
+    const Vector2 shadowOffset{fontSize * SHADOW_OFFSET_EM, -fontSize * SHADOW_OFFSET_EM};
+    const Color shadow{0.0f, 0.0f, 0.0f, color.a * SHADOW_ALPHA};
+    for (const auto& [offset, tint] : {std::pair{shadowOffset, shadow}, std::pair{Vector2{}, color}}) {
+        for (const GlyphQuad& g : layout_.quads) {
+            const float x0 = centre.x + offset.x + g.min.x, x1 = centre.x + offset.x + g.max.x;
+            const float y0 = baseline + offset.y + g.min.y, y1 = baseline + offset.y + g.max.y;
+            const std::array<Vector3, 4> corners{toScreen.MultiplyPoint3x4({x0, y0, 0}), toScreen.MultiplyPoint3x4({x0, y1, 0}),
+                                                 toScreen.MultiplyPoint3x4({x1, y1, 0}), toScreen.MultiplyPoint3x4({x1, y0, 0})};
+            QuadUv(corners, g.uvMin, g.uvMax, tint, layout_.texture, true);
+        }
     }
 }
 

@@ -39,7 +39,8 @@ public:
     // An axis-aligned rectangle of plain colour.
     void FillRect(const Vector2& min, const Vector2& max, const Color& color);
     // Text centred in `localRect` of an element whose local space maps to pixels by
-    // `localToScreen`; `fontSize` in local units per em. Lines split at '\n'.
+    // `localToScreen`; `fontSize` in local units per em. Lines split at '\n'. A faint
+    // drop shadow is drawn under the letters.
     void Text(std::string_view text, const Matrix4x4& localToScreen, const Rect& localRect, float fontSize,
               const Color& color);
     // Text of `pixelSize` per em centred on a screen point.
