@@ -1,7 +1,7 @@
 #pragma once
 // MeshPass: the lit 3D pass. Renders the shadow map from the one directional
 // light, then every draw item inside the camera's frustum with its colour and
-// texture, its cut faces in the inner colour, lit by the light (3x3 PCF
+// texture, its cut faces in the inner colour, lit by the light (filtered
 // shadows) plus a sky/ground ambient term. Opaque items first in list order,
 // then see-through ones (alpha < 1) from far to near.
 //

@@ -41,11 +41,13 @@ float Lit(vec3 n) {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, uLightDirection), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * slope;
+    // Four taps half a texel apart; each is itself a 2x2 filtered comparison (linear filtering
+    // on a depth texture), so the edge is soft over about two texels.
     float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel, p.z - bias));
+    return sum * 0.25;
 }
 
 void main() {

@@ -3,8 +3,8 @@
 
 namespace engine::gl::shaders {
 
-// Lit meshes: material colour x texture, one directional light with a 3x3 PCF
-// shadow lookup, and a sky/ground ambient term.
+// Lit meshes: material colour x texture, one directional light with a filtered
+// (percentage-closer) shadow lookup, and a sky/ground ambient term.
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;
 // Depth only, from the light (the shadow map).
