@@ -13,26 +13,10 @@ namespace {
 constexpr int FLOATS_PER_VERTEX = 9;  // position 3, corner 2, colour 4
 }
 
-ParticlePass::~ParticlePass() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
 bool ParticlePass::Init(std::string& error) {
     if (!program_.Build("particles", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, error)) return false;
     uViewProjection_ = program_.Uniform("uViewProjection");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = FLOATS_PER_VERTEX * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
+    buffer_.Init({3, 2, 4});  // position, corner, colour
     return true;
 }
 
@@ -60,8 +44,7 @@ void ParticlePass::Draw(const DrawList& list, const FrameView& view) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, view.viewProjection.m.data());
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    buffer_.Bind();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count_ * 6));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/StreamBuffer.h"
 
 namespace engine::gl {
 
@@ -17,7 +18,6 @@ struct FrameView;
 
 class ParticlePass {
 public:
-    ~ParticlePass();
     bool Init(std::string& error);
     void Draw(const DrawList& list, const FrameView& view);
     // Particles drawn by the last Draw.
@@ -25,7 +25,7 @@ public:
 
 private:
     GlProgram program_;
-    uint32_t vao_ = 0, vbo_ = 0;
+    StreamBuffer buffer_;
     int uViewProjection_ = -1;
     std::vector<float> vertices_;  // reused every frame
     size_t count_ = 0;

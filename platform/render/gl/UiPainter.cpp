@@ -15,28 +15,10 @@ constexpr float SHADOW_OFFSET_EM = 0.045f;  // the text's shadow, down and to th
 constexpr float SHADOW_ALPHA = 0.35f;       // of the text's own alpha
 }
 
-UiPainter::~UiPainter() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
 bool UiPainter::Init(std::string& error) {
     if (!program_.Build("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT, error)) return false;
     uScreen_ = program_.Uniform("uScreen");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = FLOATS_PER_VERTEX * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
-    glBindVertexArray(0);
+    buffer_.Init({2, 2, 4, 1});  // x y, u v, colour, glyph flag
     return true;
 }
 
@@ -121,8 +103,7 @@ void UiPainter::End() {
     glUniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    buffer_.Bind();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     for (const Batch& b : batches_) {

@@ -15,6 +15,7 @@
 #include "platform/render/Matrix4x4.h"
 #include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/StreamBuffer.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/ui/Rect.h"
 
@@ -23,7 +24,6 @@ namespace engine::gl {
 class UiPainter {
 public:
     UiPainter(TextureCache& textures, FontAtlas& font) : textures_(textures), font_(font) {}
-    ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
@@ -66,7 +66,7 @@ private:
     FontAtlas& font_;
     GlProgram program_;
     int uScreen_ = -1;
-    uint32_t vao_ = 0, vbo_ = 0;
+    StreamBuffer buffer_;
     int width_ = 0, height_ = 0;
     std::vector<float> vertices_;
     std::vector<Batch> batches_;
