@@ -100,6 +100,22 @@ std::string LargestLevel(const std::string& assets, const std::string& dataDir) 
 
 }  // namespace
 
+// Opens the game on `level` with an offscreen window of the benchmark's size; says why not on stderr.
+bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, const Options& o, const std::string& level,
+                   const std::string& dataDir) {
+    engine::gl::WindowOptions wo;
+    wo.offscreen = true;
+    wo.width = o.width;
+    wo.height = o.height;
+    std::string error;
+    if (!session.Open(SessionOptions(o, level, dataDir), error) || !window.Open(wo, error) || !session.LoadScene(error)) {
+        std::cerr << "render_frame_bench: " << error << '\n';
+        return false;
+    }
+    window.Attach();
+    return true;
+}
+
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
     Options o;
@@ -122,16 +138,7 @@ int main(int argc, char** argv) {
     {
         cutpath::GameSession session;
         cutpath::GameWindow window(session);
-        engine::gl::WindowOptions wo;
-        wo.offscreen = true;
-        wo.width = o.width;
-        wo.height = o.height;
-        std::string error;
-        if (!session.Open(SessionOptions(o, firstLevel, dataDir), error) || !window.Open(wo, error) || !session.LoadScene(error)) {
-            std::cerr << "render_frame_bench: " << error << '\n';
-            return 1;
-        }
-        window.Attach();
+        if (!OpenOffscreen(session, window, o, firstLevel, dataDir)) return 1;
         session.RunFrame();
         glFinish();
         startupMs = Ms(Clock::now() - processStart);
@@ -149,16 +156,7 @@ int main(int argc, char** argv) {
     {
         cutpath::GameSession session;
         cutpath::GameWindow window(session);
-        engine::gl::WindowOptions wo;
-        wo.offscreen = true;
-        wo.width = o.width;
-        wo.height = o.height;
-        std::string error;
-        if (!session.Open(SessionOptions(o, level, dataDir), error) || !window.Open(wo, error) || !session.LoadScene(error)) {
-            std::cerr << "render_frame_bench: " << error << '\n';
-            return 1;
-        }
-        window.Attach();
+        if (!OpenOffscreen(session, window, o, level, dataDir)) return 1;
         for (int i = 0; i < o.frames; ++i) {
             const Clock::time_point t0 = Clock::now();
             session.RunFrame();
