@@ -32,8 +32,6 @@ void Rigidbody::OnEnable() {
     if (Collider* c = BodyCollider()) c->Rebuild();  // a collider made before this body becomes the body
 }
 
-void Rigidbody::OnDisable() {}
-
 void Rigidbody::SetKinematic(bool on) {
     isKinematic_ = on;
     ColliderHandle h;

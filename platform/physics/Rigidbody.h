@@ -34,7 +34,6 @@ public:
     Collider* BodyCollider() const;
 
     void OnEnable() override;
-    void OnDisable() override;
     void Fields(FieldVisitor& v) override;
 
 private:

@@ -31,11 +31,15 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
     return raw;
 }
 
+void Scene::Track(Component* c) {
+    components_.push_back(Ref<Component>(c));
+    pendingStart_.push_back(Ref<Component>(c));
+}
+
 void Scene::OnComponentAdded(Component* c) {
     GameObject* go = c->GetGameObject();
     if (go->isAsset_) return;
-    components_.push_back(Ref<Component>(c));
-    pendingStart_.push_back(Ref<Component>(c));
+    Track(c);
     if (go->ActiveInHierarchy()) {
         c->awoken_ = true;
         c->Awake();
@@ -52,10 +56,7 @@ void Scene::Adopt(std::vector<std::unique_ptr<GameObject>> objects, bool asAsset
     }
     for (auto& go : objects) {
         if (asAssets) continue;
-        for (size_t i = 1; i < go->components_.size(); ++i) {
-            components_.push_back(Ref<Component>(go->components_[i].get()));
-            pendingStart_.push_back(Ref<Component>(go->components_[i].get()));
-        }
+        for (size_t i = 1; i < go->components_.size(); ++i) Track(go->components_[i].get());
     }
     for (auto& go : objects) objects_.push_back(std::move(go));
     if (asAssets) return;
@@ -138,10 +139,7 @@ GameObject* Scene::InstantiateImpl(const GameObject& original, Transform* parent
     for (size_t i = firstNew; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
         go->scene_ = this;
-        for (size_t c = 1; c < go->components_.size(); ++c) {
-            components_.push_back(Ref<Component>(go->components_[c].get()));
-            pendingStart_.push_back(Ref<Component>(go->components_[c].get()));
-        }
+        for (size_t c = 1; c < go->components_.size(); ++c) Track(go->components_[c].get());
     }
     WakeTree(root);
     return root;
@@ -304,23 +302,14 @@ std::vector<GameObject*> Scene::Roots() const {
 }
 
 GameObject* Scene::FindByPath(const std::string& path) const {
-    size_t start = 0;
-    size_t slash = path.find('/');
+    const size_t slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
-    GameObject* cur = nullptr;
     for (GameObject* r : Roots()) {
-        if (r->Name() == rootName) {
-            cur = r;
-            break;
-        }
+        if (r->Name() != rootName) continue;
+        Transform* t = r->GetTransform()->FindPath(slash == std::string::npos ? "" : path.substr(slash + 1));
+        return t ? t->GetGameObject() : nullptr;
     }
-    while (cur && slash != std::string::npos) {
-        start = slash + 1;
-        slash = path.find('/', start);
-        Transform* t = cur->GetTransform()->Find(path.substr(start, slash == std::string::npos ? slash : slash - start));
-        cur = t ? t->GetGameObject() : nullptr;
-    }
-    return cur;
+    return nullptr;
 }
 
 // ---- the frame --------------------------------------------------------------

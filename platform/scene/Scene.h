@@ -135,6 +135,8 @@ public:
     void OnEnabledChanged(Component* c);
 
 private:
+    // Puts a live component on the update and start lists.
+    void Track(Component* c);
     void WakeTree(GameObject* go);
     void DisableTree(GameObject* go);
     void SendEnable(Component* c);

@@ -345,16 +345,8 @@ private:
             const size_t colon = key.rfind(':');
             const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
             const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
-            GameObject* target = root;
-            size_t start = 0;
-            while (target && !path.empty() && start <= path.size()) {
-                const size_t slash = path.find('/', start);
-                const std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-                Transform* t = target->GetTransform()->Find(seg);
-                target = t ? t->GetGameObject() : nullptr;
-                if (slash == std::string::npos) break;
-                start = slash + 1;
-            }
+            Transform* below = root->GetTransform()->FindPath(path);
+            GameObject* target = below ? below->GetGameObject() : nullptr;
             if (!target) return FailHere("no child \"" + path + "\" in the included object");
             Component* found = nullptr;
             for (const auto& c : target->Components()) {
@@ -378,22 +370,14 @@ private:
     void LeaveFile(const std::string& key) { std::erase(loading_, key); }
 
     GameObject* FindInDoc(const Doc& d, const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* cur = nullptr;
+        const size_t slash = path.find('/');
         const std::string first = path.substr(0, slash);
         for (GameObject* r : d.roots) {
-            if (r->Name() == first) {
-                cur = r;
-                break;
-            }
+            if (r->Name() != first) continue;
+            Transform* t = r->GetTransform()->FindPath(slash == std::string::npos ? "" : path.substr(slash + 1));
+            return t ? t->GetGameObject() : nullptr;
         }
-        while (cur && slash != std::string::npos) {
-            const size_t start = slash + 1;
-            slash = path.find('/', start);
-            Transform* t = cur->GetTransform()->Find(path.substr(start, slash == std::string::npos ? slash : slash - start));
-            cur = t ? t->GetGameObject() : nullptr;
-        }
-        return cur;
+        return nullptr;
     }
 
     bool ResolveDeferred(Doc& d) {

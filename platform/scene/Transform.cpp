@@ -62,7 +62,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
     }
-    version_ += 1ull << 32;  // a new chain: make Version() differ from any earlier reading
     if (go->GetScene() && wasActive != go->ActiveInHierarchy()) go->GetScene()->OnActiveChanged(go);
 }
 
@@ -80,7 +79,15 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
-uint64_t Transform::Version() const { return version_ + (parent_ ? parent_->Version() : 0); }
+Transform* Transform::FindPath(std::string_view path) const {
+    const Transform* t = this;
+    while (t && !path.empty()) {
+        const size_t slash = path.find('/');
+        t = t->Find(std::string(path.substr(0, slash)));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
 
 void Transform::Fields(FieldVisitor& v) {
     v("position", localPosition_);

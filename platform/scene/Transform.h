@@ -3,6 +3,7 @@
 // Every GameObject has exactly one, created with it. World values are derived
 // from the parent chain on each read.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Quaternion.h"
@@ -17,9 +18,9 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touch(); }
-    void SetLocalRotation(const Quaternion& r) { localRotation_ = r.Normalized(); Touch(); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; Touch(); }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quaternion& r) { localRotation_ = r.Normalized(); }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -50,21 +51,19 @@ public:
     Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
     // Direct child by name, or nullptr.
     Transform* Find(const std::string& name) const;
+    // Descendant by a path of child names "a/b/c" (first sibling of each name), or nullptr;
+    // an empty path names this transform.
+    Transform* FindPath(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
-
-    // Increases on every change of this transform or of an ancestor's (for systems that mirror poses).
-    uint64_t Version() const;
 
     void Fields(FieldVisitor& v) override;
 
 private:
-    void Touch() { ++version_; }
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;        // not owned
     std::vector<Transform*> children_;  // not owned; in sibling order
-    uint64_t version_ = 0;
 };
 
 }  // namespace engine

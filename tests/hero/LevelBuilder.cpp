@@ -155,14 +155,7 @@ void LevelTest::Frames(int n) {
 void LevelTest::Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
 engine::GameObject* LevelTest::Find(const std::string& path) const {
-    engine::Transform* t = level->GetTransform();
-    size_t start = 0;
-    while (t && start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        t = t->Find(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
+    engine::Transform* t = level->GetTransform()->FindPath(path);
     return t ? t->GetGameObject() : nullptr;
 }
 
