@@ -34,10 +34,11 @@ std::string GameSession::FindAssetDir(const std::string& option) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets",
-                                          exe.parent_path() / ".." / ".." / "assets",
-                                          exe.parent_path() / ".." / "share" / "cutpath" / "assets"}) {
-            if (fs::is_regular_file(candidate / "scenes" / "main.json", ec)) return fs::weakly_canonical(candidate).string();
+        for (const fs::path& candidate :
+             {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets",
+              exe.parent_path() / ".." / ".." / "assets", exe.parent_path() / ".." / "share" / "cutpath" / "assets"}) {
+            if (fs::is_regular_file(candidate / "scenes" / "main.json", ec))
+                return fs::weakly_canonical(candidate).string();
         }
     }
     return CUTPATH_SOURCE_ASSETS;
@@ -75,7 +76,8 @@ bool GameSession::LoadScene(std::string& error) {
     scene_.Extension<engine::InputSystem>();
     scene_.Extension<engine::UiEventSystem>();
     loader_ = std::make_unique<engine::SceneLoader>(scene_, assetDir_);
-    const std::string file = options_.scene.empty() ? (fs::path(assetDir_) / "scenes" / "main.json").string() : options_.scene;
+    const std::string file =
+        options_.scene.empty() ? (fs::path(assetDir_) / "scenes" / "main.json").string() : options_.scene;
     if (!loader_->LoadFile(file, error)) return false;
     if (!options_.level.empty()) {
         LevelManager* manager = scene_.FindObjectOfType<LevelManager>();

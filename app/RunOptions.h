@@ -8,16 +8,16 @@
 namespace cutpath {
 
 struct RunOptions {
-    std::string scene;         // scene file; empty: the main scene under the asset folder
-    std::string assets;        // asset folder; empty: found next to the program
-    std::string dataDir;       // saved data; empty: $XDG_DATA_HOME/cutpath or ~/.local/share/cutpath
-    std::string input;         // scripted pointer file (JSON lines); empty: no pointer input
-    std::string level;         // a level file to play alone in the main scene; empty: the scene's lists
+    std::string scene;              // scene file; empty: the main scene under the asset folder
+    std::string assets;             // asset folder; empty: found next to the program
+    std::string dataDir;            // saved data; empty: $XDG_DATA_HOME/cutpath or ~/.local/share/cutpath
+    std::string input;              // scripted pointer file (JSON lines); empty: no pointer input
+    std::string level;              // a level file to play alone in the main scene; empty: the scene's lists
     std::optional<double> seconds;  // game time to run
     std::optional<int> frames;      // or frames to run
-    int screenWidth = 1080;   // pixels
+    int screenWidth = 1080;         // pixels
     int screenHeight = 1920;
-    bool events = false;      // print the game's events as JSON lines on stdout
+    bool events = false;  // print the game's events as JSON lines on stdout
 };
 
 // Parses the words after the command name. Returns false with a one-line `error`.

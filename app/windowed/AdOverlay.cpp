@@ -20,8 +20,8 @@ void DrawAdOverlay(engine::Scene& scene, engine::gl::UiPainter& painter) {
     painter.FillRect({0.0f, 0.0f}, {w, h}, VEIL);
     const engine::Vector2 centre{w * 0.5f, h * 0.5f};
     const float cardW = w * 0.8f, cardH = h * 0.24f;
-    painter.FillRect({centre.x - cardW * 0.5f, centre.y - cardH * 0.5f}, {centre.x + cardW * 0.5f, centre.y + cardH * 0.5f},
-                     CARD);
+    painter.FillRect({centre.x - cardW * 0.5f, centre.y - cardH * 0.5f},
+                     {centre.x + cardW * 0.5f, centre.y + cardH * 0.5f}, CARD);
     const float unit = h * 0.03f;  // text size in pixels per em, from the screen's height
     painter.TextAt("ADVERTISEMENT", {centre.x, centre.y + cardH * 0.2f}, unit * 1.4f, TITLE);
     painter.TextAt(ads->IsShowingRewarded() ? "Rewarded video" : "Interstitial", {centre.x, centre.y - cardH * 0.05f},

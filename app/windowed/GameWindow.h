@@ -39,7 +39,7 @@ public:
 
 private:
     GameSession& session_;
-    engine::gl::GlWindow window_;                     // destroyed last: the others need its context
+    engine::gl::GlWindow window_;  // destroyed last: the others need its context
     std::unique_ptr<engine::gl::Renderer> renderer_;
     std::unique_ptr<engine::gl::RenderSystem> system_;
 };

@@ -18,9 +18,9 @@
 namespace cutpath {
 
 struct ScreenshotOptions {
-    RunOptions run;       // scene, level, input, screen, data folder, events
-    std::string out;      // the PNG to write
-    double at = 0.0;      // game time in seconds of the frame to keep
+    RunOptions run;   // scene, level, input, screen, data folder, events
+    std::string out;  // the PNG to write
+    double at = 0.0;  // game time in seconds of the frame to keep
 };
 
 // Parses the words after `screenshot`. False with a one-line error (--out missing,

@@ -33,7 +33,8 @@ void SdlPointer::Handle(const SDL_Event& e) {
             Queue(Kind::Down, fromMouse(e.button.x, e.button.y));
             return;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !down_ || fingerDown_) return;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !down_ || fingerDown_)
+                return;
             Queue(Kind::Up, fromMouse(e.button.x, e.button.y));
             return;
         case SDL_MOUSEMOTION:
@@ -47,7 +48,8 @@ void SdlPointer::Handle(const SDL_Event& e) {
             Queue(Kind::Down, fromFinger(e.tfinger.x, e.tfinger.y));
             return;
         case SDL_FINGERMOTION:
-            if (fingerDown_ && static_cast<long long>(e.tfinger.fingerId) == finger_) Queue(Kind::Move, fromFinger(e.tfinger.x, e.tfinger.y));
+            if (fingerDown_ && static_cast<long long>(e.tfinger.fingerId) == finger_)
+                Queue(Kind::Move, fromFinger(e.tfinger.x, e.tfinger.y));
             return;
         case SDL_FINGERUP:
             if (!fingerDown_ || static_cast<long long>(e.tfinger.fingerId) != finger_) return;

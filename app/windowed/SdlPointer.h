@@ -42,11 +42,11 @@ private:
     void Queue(Kind kind, engine::Vector2 position);
 
     const engine::gl::GlWindow& window_;
-    std::vector<Pending> pending_;   // since the last Poll, in order
-    bool down_ = false;              // as queued so far
-    bool fingerDown_ = false;        // the primary pointer is a finger
-    long long finger_ = 0;           // its SDL finger id
-    engine::Vector2 last_;           // last queued position
+    std::vector<Pending> pending_;  // since the last Poll, in order
+    bool down_ = false;             // as queued so far
+    bool fingerDown_ = false;       // the primary pointer is a finger
+    long long finger_ = 0;          // its SDL finger id
+    engine::Vector2 last_;          // last queued position
 };
 
 }  // namespace cutpath

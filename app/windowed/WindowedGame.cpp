@@ -75,7 +75,8 @@ int PlayWindowed(const std::vector<std::string>& args) {
     windowOptions.multisamples = MULTISAMPLES;
     if (!window.Open(windowOptions, error)) {
         std::cerr << "cutpath play: " << error
-                  << "\n(without a display, `cutpath screenshot --out FILE.png` draws a frame and `cutpath run` plays headless)\n";
+                  << "\n(without a display, `cutpath screenshot --out FILE.png` draws a frame and `cutpath run` plays "
+                     "headless)\n";
         return 1;
     }
     window.Window().SetSwapInterval(1);

@@ -47,7 +47,8 @@ Mesh Sphere(int columns, int rows) {
     for (uint32_t c = 0; c < cols; ++c) t.insert(t.end(), {0, ring(1, c), ring(1, c + 1)});
     for (int r = 1; r + 1 < rows; ++r) {
         for (uint32_t c = 0; c < cols; ++c) {
-            t.insert(t.end(), {ring(r, c), ring(r + 1, c), ring(r + 1, c + 1), ring(r, c), ring(r + 1, c + 1), ring(r, c + 1)});
+            t.insert(t.end(),
+                     {ring(r, c), ring(r + 1, c), ring(r + 1, c + 1), ring(r, c), ring(r + 1, c + 1), ring(r, c + 1)});
         }
     }
     for (uint32_t c = 0; c < cols; ++c) t.insert(t.end(), {ring(rows - 1, c), south, ring(rows - 1, c + 1)});
@@ -84,9 +85,7 @@ void RunSplits(benchmark::State& state, const Mesh& mesh) {
 }
 
 // Box with flat faces (4 x segments^2 vertices per face): 12 * segments^2 triangles.
-void BM_SplitBox(benchmark::State& state) {
-    RunSplits(state, Mesh::Box({1, 1, 1}, static_cast<int>(state.range(0))));
-}
+void BM_SplitBox(benchmark::State& state) { RunSplits(state, Mesh::Box({1, 1, 1}, static_cast<int>(state.range(0)))); }
 
 // Smooth sphere, every vertex shared by its neighbours.
 void BM_SplitSphere(benchmark::State& state) {

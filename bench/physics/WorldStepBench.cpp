@@ -17,8 +17,8 @@ using namespace engine;
 namespace {
 
 // A 0.5 m block with one corner cut away: ten points, seven faces, like a cut piece.
-const std::array<Vector3, 10> PIECE = {Vector3{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0, 0.5f}, {0, 0, 0.5f},
-                                       {0, 0.5f, 0},     {0.3f, 0.5f, 0}, {0.5f, 0.3f, 0}, {0.5f, 0.5f, 0.2f},
+const std::array<Vector3, 10> PIECE = {Vector3{0, 0, 0},   {0.5f, 0, 0},    {0.5f, 0, 0.5f}, {0, 0, 0.5f},
+                                       {0, 0.5f, 0},       {0.3f, 0.5f, 0}, {0.5f, 0.3f, 0}, {0.5f, 0.5f, 0.2f},
                                        {0.5f, 0.5f, 0.5f}, {0, 0.5f, 0.5f}};
 
 struct Scene {

@@ -101,14 +101,15 @@ std::string LargestLevel(const std::string& assets, const std::string& dataDir) 
 }  // namespace
 
 // Opens the game on `level` with an offscreen window of the benchmark's size; says why not on stderr.
-bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, const Options& o, const std::string& level,
-                   const std::string& dataDir) {
+bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, const Options& o,
+                   const std::string& level, const std::string& dataDir) {
     engine::gl::WindowOptions wo;
     wo.offscreen = true;
     wo.width = o.width;
     wo.height = o.height;
     std::string error;
-    if (!session.Open(SessionOptions(o, level, dataDir), error) || !window.Open(wo, error) || !session.LoadScene(error)) {
+    if (!session.Open(SessionOptions(o, level, dataDir), error) || !window.Open(wo, error) ||
+        !session.LoadScene(error)) {
         std::cerr << "render_frame_bench: " << error << '\n';
         return false;
     }
@@ -121,8 +122,10 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
-        if (a == "--frames") o.frames = std::stoi(v);
-        else if (a == "--level") o.level = v;
+        if (a == "--frames")
+            o.frames = std::stoi(v);
+        else if (a == "--level")
+            o.level = v;
         else if (a == "--screen" && v.find('x') != std::string::npos) {
             o.width = std::stoi(v.substr(0, v.find('x')));
             o.height = std::stoi(v.substr(v.find('x') + 1));
@@ -145,8 +148,8 @@ int main(int argc, char** argv) {
         session.Close();
     }
     fs::remove_all(dataDir);
-    std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n", startupMs,
-                o.width, o.height);
+    std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n",
+                startupMs, o.width, o.height);
 
     const std::string level = o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
 
@@ -170,10 +173,13 @@ int main(int argc, char** argv) {
         session.Close();
     }
     fs::remove_all(dataDir);
-    std::printf("windowed frame (step + draw + glFinish): p50 %.2f ms, p99 %.2f ms over %d frames (%dx%d, up to %zu visible items, %zu draw calls)\n",
-                Percentile(windowed, 0.5), Percentile(windowed, 0.99), o.frames, o.width, o.height, items, drawCalls);
-    std::printf("  of it, drawing on the CPU (DrawFrame, without waiting for the rasteriser): p50 %.2f ms, p99 %.2f ms\n",
-                Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
+    std::printf(
+        "windowed frame (step + draw + glFinish): p50 %.2f ms, p99 %.2f ms over %d frames (%dx%d, up to %zu visible "
+        "items, %zu draw calls)\n",
+        Percentile(windowed, 0.5), Percentile(windowed, 0.99), o.frames, o.width, o.height, items, drawCalls);
+    std::printf(
+        "  of it, drawing on the CPU (DrawFrame, without waiting for the rasteriser): p50 %.2f ms, p99 %.2f ms\n",
+        Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
 
     // The same level headless.
     std::vector<double> headless;

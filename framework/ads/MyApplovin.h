@@ -14,13 +14,13 @@ class MyApplovin : public engine::Behaviour {
 public:
     static constexpr const char* SDK_KEY_ENVIRONMENT = "CUTPATH_APPLOVIN_SDK_KEY";
 
-    std::string maxSdkKey;        // SDK key (secret)
-    std::string iOSInterID;       // interstitial ad unit id of the iOS build
-    std::string iOSRewardID;      // rewarded ad unit id of the iOS build
-    std::string iOSBannerID;      // banner ad unit id of the iOS build
-    std::string andorindInterId;  // interstitial ad unit id of the Android build
-    std::string androidRewardId;  // rewarded ad unit id of the Android build
-    std::string androidBannerId;  // banner ad unit id of the Android build
+    std::string maxSdkKey;              // SDK key (secret)
+    std::string iOSInterID;             // interstitial ad unit id of the iOS build
+    std::string iOSRewardID;            // rewarded ad unit id of the iOS build
+    std::string iOSBannerID;            // banner ad unit id of the iOS build
+    std::string andorindInterId;        // interstitial ad unit id of the Android build
+    std::string androidRewardId;        // rewarded ad unit id of the Android build
+    std::string androidBannerId;        // banner ad unit id of the Android build
     std::string _interstitialAdUnitId;  // interstitial ad unit id in use
     std::string _rewardedAdUnitId;      // rewarded ad unit id in use
     std::string _bannerAdUnitId;        // banner ad unit id in use

@@ -116,10 +116,9 @@ void MyAnalytics::LevelStart(int levelRealNumber, const std::string& levelDiff) 
     _levelRandom = _levelRandomizer && _totalLevelStartCounter > _totalUniqueLevelsCount;
 
     engine::Debug::Log("Analytics - LevelStart: currentLevel: " + std::to_string(_levelIncrementalNumber) +
-                       " levelName: " + std::to_string(_levelOriginalNumber) +
-                       " totalLevelsPlayed: " + std::to_string(_totalLevelStartCounter) +
-                       " levelLoop: " + std::to_string(_levelLoop) + " levelDiff: " + _levelDifficulty.value_or("") +
-                       " levelRandom: " + BoolText(_levelRandom));
+                       " levelName: " + std::to_string(_levelOriginalNumber) + " totalLevelsPlayed: " +
+                       std::to_string(_totalLevelStartCounter) + " levelLoop: " + std::to_string(_levelLoop) +
+                       " levelDiff: " + _levelDifficulty.value_or("") + " levelRandom: " + BoolText(_levelRandom));
     OnLevelStart.Invoke();
     Social("game_start");
     Report("level_start", LevelParameters());

@@ -69,15 +69,15 @@ private:
     // The finish part shared by LevelFailed and LevelWin, after their debug line.
     static void ReportFinish(const char* result, int progress);
 
-    static int _totalLevelStartCounter;   // level starts ever reported, restarts included (persistent)
-    static int _totalUniqueLevelsCount;   // divisor of the loop number
-    static int _levelIncrementalNumber;   // starts whose level number changed (persistent); key "level"
-    static int _levelOriginalNumber;      // level number of the latest LevelStart
+    static int _totalLevelStartCounter;                  // level starts ever reported, restarts included (persistent)
+    static int _totalUniqueLevelsCount;                  // divisor of the loop number
+    static int _levelIncrementalNumber;                  // starts whose level number changed (persistent); key "level"
+    static int _levelOriginalNumber;                     // level number of the latest LevelStart
     static std::optional<std::string> _levelDifficulty;  // difficulty of the latest LevelStart; none before
-    static bool _levelRandomizer;         // enables the random-replay flag
-    static int _levelPreviousNumber;      // level number of the previous start; -1 = none (persistent)
-    static int _levelLoop;                // completed passes through the unique levels
-    static bool _levelRandom;             // whether the current start counts as a random replay
+    static bool _levelRandomizer;                        // enables the random-replay flag
+    static int _levelPreviousNumber;                     // level number of the previous start; -1 = none (persistent)
+    static int _levelLoop;                               // completed passes through the unique levels
+    static bool _levelRandom;                            // whether the current start counts as a random replay
 };
 
 }  // namespace Tallowmere::Scripts::MyAnalytics

@@ -20,10 +20,10 @@ public:
     static constexpr const char* CALLBACK_OBJECT_NAME = "AppsFlyerTrackerCallbacks";
     static constexpr const char* DEV_KEY_ENVIRONMENT = "CUTPATH_APPSFLYER_DEV_KEY";
 
-    std::string devKey;                   // developer key of the attribution service (secret)
+    std::string devKey;                    // developer key of the attribution service (secret)
     std::string appIdIOs = "Number Only";  // app id of the iOS build, digits only; not read here
-    bool isDebug = false;                 // passed to the SDK's debug switch
-    bool remoteConfig = false;            // set: this component does not start the SDK
+    bool isDebug = false;                  // passed to the SDK's debug switch
+    bool remoteConfig = false;             // set: this component does not start the SDK
 
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;

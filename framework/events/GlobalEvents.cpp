@@ -9,6 +9,4 @@ void GlobalEventsMaitenance::RegisterNewEventSystem(GlobalEvents<>* eventSystem)
     }
 }
 
-void GlobalEventsMaitenance::ForgetForTests(GlobalEvents<>* eventSystem) {
-    std::erase(globalEvents, eventSystem);
-}
+void GlobalEventsMaitenance::ForgetForTests(GlobalEvents<>* eventSystem) { std::erase(globalEvents, eventSystem); }

@@ -96,7 +96,9 @@ public:
             channel.RegisterIfFirst();
             return channel.m_eventBackingDelegate.Subscribe(std::move(fn));
         }
-        void Unsubscribe(engine::EventToken token) const { EventSystemInstance().m_eventBackingDelegate.Unsubscribe(token); }
+        void Unsubscribe(engine::EventToken token) const {
+            EventSystemInstance().m_eventBackingDelegate.Unsubscribe(token);
+        }
         // Number of subscriptions, dead receivers included (they are skipped, not dropped).
         size_t Count() const { return EventSystemInstance().m_eventBackingDelegate.Count(); }
     };
@@ -139,5 +141,5 @@ private:
     }
 
     static inline GlobalEvents* s_eventSystemInstance = nullptr;  // absent until first needed
-    HandlerList m_eventBackingDelegate;  // the subscriptions, in subscription order
+    HandlerList m_eventBackingDelegate;                           // the subscriptions, in subscription order
 };

@@ -13,9 +13,9 @@ namespace Tallowmere::Scripts::Utils {
 class Hint : public engine::Behaviour {
     ENGINE_COMPONENT(Hint)
 public:
-    engine::Ref<engine::Text> text;             // hint label
-    engine::Ref<engine::Image> handImage;       // picture of the hand
-    engine::Ref<engine::Transform> targetPoint; // where the hint points
+    engine::Ref<engine::Text> text;              // hint label
+    engine::Ref<engine::Image> handImage;        // picture of the hand
+    engine::Ref<engine::Transform> targetPoint;  // where the hint points
 
     void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;

@@ -15,8 +15,8 @@ constexpr const char* USAGE =
     "       cutpath build-flags --set NAME=0|1 [--set NAME=0|1 ...]\n";
 
 struct Options {
-    std::optional<std::string> platform;              // "ios" or "android"
-    std::optional<std::string> defines;               // text the flags are merged into
+    std::optional<std::string> platform;             // "ios" or "android"
+    std::optional<std::string> defines;              // text the flags are merged into
     std::vector<std::pair<std::string, bool>> sets;  // switches to store, in order
 };
 
@@ -31,8 +31,8 @@ bool IsSwitchName(const std::string& name) {
 bool Parse(const std::vector<std::string>& args, Options& options, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
-        const bool takesValue = option == "--platform" || option == "--defines" || option == "--set" ||
-                                option == "--data-dir";
+        const bool takesValue =
+            option == "--platform" || option == "--defines" || option == "--set" || option == "--data-dir";
         if (!takesValue) {
             error = "unknown option \"" + option + "\"";
             return false;

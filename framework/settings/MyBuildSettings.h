@@ -53,7 +53,7 @@ public:
     bool iOsYandexMetrica = false;
     bool iOsAppLovin = false;
     bool iOsSuperSonic = false;
-    bool android = false;       // Android build wanted (stored, not used for flags)
+    bool android = false;  // Android build wanted (stored, not used for flags)
     bool androidFaceboook = false;
     bool androidGameAnalytics = false;
     bool androidAppsFlyer = false;

@@ -14,21 +14,21 @@ ENGINE_REGISTER_COMPONENT(Character);
 using engine::Vector3;
 
 namespace {
-constexpr float DOOR_REACH = 0.2f;          // x distance to the door's trigger point that starts a transfer
+constexpr float DOOR_REACH = 0.2f;  // x distance to the door's trigger point that starts a transfer
 constexpr float GROUND_RADIUS = 0.25f, GROUND_DISTANCE = 1.2f;
 constexpr float GAP_RADIUS = 0.5f, GAP_DISTANCE = 2.0f;
 constexpr float LANDING_RADIUS = 0.25f, LANDING_DISTANCE = 2.0f;
 constexpr float TRAP_RADIUS = 0.1f, TRAP_DISTANCE = 100.0f;
-constexpr float STEP_PROBE = 0.5f;          // head and legs rays ahead
-constexpr float LOW_JUMP_AIR_TIME = 0.5f;   // seconds without ground before "LowJump" turns false
+constexpr float STEP_PROBE = 0.5f;            // head and legs rays ahead
+constexpr float LOW_JUMP_AIR_TIME = 0.5f;     // seconds without ground before "LowJump" turns false
 constexpr float GROUNDED_FALL_SPEED = -4.0f;  // held on the ground to keep the mover pressed down
 constexpr float STUCK_DISTANCE = 0.1f;
 constexpr float STUCK_DELAY = 0.1f, STUCK_DELAY_PUSHING = 1.0f;
-constexpr float PUSH_ACCELERATION = 2.0f;   // units per second squared on any pushed body
+constexpr float PUSH_ACCELERATION = 2.0f;  // units per second squared on any pushed body
 constexpr float TURN_SECONDS = 0.35f;
 constexpr float ATTACK_SECONDS = 1.5f;
 constexpr float TRANSFER_STEP = 0.15f;
-constexpr float FACING_TOLERANCE = 0.01f;   // degrees
+constexpr float FACING_TOLERANCE = 0.01f;  // degrees
 }  // namespace
 
 Character::Character()
@@ -175,12 +175,14 @@ bool Character::CheckOpenFrontTrap() {
 
 bool Character::CheckHeadPoint(float distance) {
     engine::RaycastHit h;
-    return engine::Physics::Raycast(engine::Ray(headPoint->Position(), GetTransform()->Forward()), h, distance, allLayers);
+    return engine::Physics::Raycast(engine::Ray(headPoint->Position(), GetTransform()->Forward()), h, distance,
+                                    allLayers);
 }
 
 bool Character::CheckLegsPoint(float distance) {
     engine::RaycastHit h;
-    return engine::Physics::Raycast(engine::Ray(legsPoint->Position(), GetTransform()->Forward()), h, distance, allLayers);
+    return engine::Physics::Raycast(engine::Ray(legsPoint->Position(), GetTransform()->Forward()), h, distance,
+                                    allLayers);
 }
 
 // ---- the frame --------------------------------------------------------------

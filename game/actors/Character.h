@@ -111,17 +111,17 @@ private:
     engine::Vector3 leftDirectionAngles;
     engine::Vector3 frontDirectionAngles;
     engine::Vector3 backDirectionAngles;
-    engine::RaycastHit hit;                      // result of the trap cover ray
-    std::array<engine::RaycastHit, 1> hits;      // the one buffer of every sphere cast
+    engine::RaycastHit hit;                  // result of the trap cover ray
+    std::array<engine::RaycastHit, 1> hits;  // the one buffer of every sphere cast
     bool followTheGoal = false;
     bool isGrounded = false;
     bool stuck = false;
     bool pushing = false;
     float stuckStartTime = 0.0f;  // seconds
     float timeInJump = 0.0f;      // game time of the last grounded frame
-    int32_t animMovementParameterId = 0, animStuckParameterId = 0, animFallParameterId = 0,
-            animAttackParameterId = 0, animFinishNumberParameterId = 0, animFinishParameterId = 0,
-            animIsGroundedParameterId = 0, animLowJumpParameterId = 0, animCloseFallParameterId = 0;
-    engine::Tween::Handle turn;     // the running turn tween of the walk, if any
-    engine::Vector3 turnFacing;     // where that tween turns him
+    int32_t animMovementParameterId = 0, animStuckParameterId = 0, animFallParameterId = 0, animAttackParameterId = 0,
+            animFinishNumberParameterId = 0, animFinishParameterId = 0, animIsGroundedParameterId = 0,
+            animLowJumpParameterId = 0, animCloseFallParameterId = 0;
+    engine::Tween::Handle turn;  // the running turn tween of the walk, if any
+    engine::Vector3 turnFacing;  // where that tween turns him
 };

@@ -14,7 +14,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    engine::Ref<engine::Transform> target;                   // the object that moves
-    std::vector<engine::Ref<engine::Transform>> waypoints;   // the path; positions at start count
-    float speedMultyply = 1.0f;                              // units per second on every leg
+    engine::Ref<engine::Transform> target;                  // the object that moves
+    std::vector<engine::Ref<engine::Transform>> waypoints;  // the path; positions at start count
+    float speedMultyply = 1.0f;                             // units per second on every leg
 };

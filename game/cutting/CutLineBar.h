@@ -8,8 +8,8 @@
 #include "platform/ui/RectTransform.h"
 
 struct CutLineBar {
-    float angle = 0.0f;                 // degrees, in -180..180, of the last bar laid
-    engine::Vector3 differenceVector;   // end minus start of the last bar, z 0
+    float angle = 0.0f;                // degrees, in -180..180, of the last bar laid
+    engine::Vector3 differenceVector;  // end minus start of the last bar, z 0
 
     // `bar` is the rectangle of `line`; `scaleFactor` turns pixels into canvas units;
     // `z` is the depth the bar takes.

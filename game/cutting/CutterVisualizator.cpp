@@ -21,7 +21,8 @@ void CutterVisualizator::SetFirstPointPosition(const engine::Vector3& point) {
 
 void CutterVisualizator::SetSecondPointPosition(const engine::Vector3& point) {
     secondPoint->GetTransform()->SetPosition(point);
-    DrawLine(engine::Vector2(firstPoint->GetTransform()->Position()), engine::Vector2(secondPoint->GetTransform()->Position()));
+    DrawLine(engine::Vector2(firstPoint->GetTransform()->Position()),
+             engine::Vector2(secondPoint->GetTransform()->Position()));
 }
 
 void CutterVisualizator::DrawLine(const engine::Vector2& pointA, const engine::Vector2& pointB) {

@@ -22,11 +22,11 @@ public:
 private:
     void DrawLine(const engine::Vector2& pointA, const engine::Vector2& pointB);
 
-    float lineWidth = 0.0f;                          // thickness of the bar, canvas units
-    engine::Ref<engine::Transform> line;             // the bar's element
-    engine::Ref<engine::Image> centerImg;            // gives the bar its canvas and depth
-    engine::Ref<engine::RectTransform> firstPoint;   // marker at the start of the swipe
-    engine::Ref<engine::RectTransform> secondPoint;  // marker at the current end
+    float lineWidth = 0.0f;                            // thickness of the bar, canvas units
+    engine::Ref<engine::Transform> line;               // the bar's element
+    engine::Ref<engine::Image> centerImg;              // gives the bar its canvas and depth
+    engine::Ref<engine::RectTransform> firstPoint;     // marker at the start of the swipe
+    engine::Ref<engine::RectTransform> secondPoint;    // marker at the current end
     engine::Ref<engine::RectTransform> rectTransform;  // the rectangle of `line`
     CutLineBar bar;
 };

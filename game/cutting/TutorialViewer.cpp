@@ -78,7 +78,8 @@ void TutorialViewer::SetSecondPointPosition(const Vector3& point) {
 void TutorialViewer::DrawLine(const engine::Vector2& pointA, const engine::Vector2& pointB) {
     const engine::Canvas* canvas = engine::CanvasOf(centerImg.Get());
     if (!canvas) return;  // torn down: nothing to draw on
-    bar.Lay(*rectTransform, *line, pointA, pointB, lineWidth, canvas->ScaleFactor(), centerImg->GetTransform()->Position().z);
+    bar.Lay(*rectTransform, *line, pointA, pointB, lineWidth, canvas->ScaleFactor(),
+            centerImg->GetTransform()->Position().z);
 }
 
 void TutorialViewer::Enable(bool enabled) {

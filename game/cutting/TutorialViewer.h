@@ -36,17 +36,17 @@ private:
     // Screen point (pixels, z = distance in front) of a world point, through the camera.
     engine::Vector3 ScreenPoint(const engine::Transform& world) const;
 
-    engine::Ref<engine::Transform> handImage;            // the hand, placed in screen pixels
-    engine::Ref<engine::CanvasGroup> container;          // holds the drawn line and its markers
-    float lineWidth = 0.0f;                              // canvas units
-    engine::Ref<engine::Transform> line;                 // the bar's element
-    engine::Ref<engine::Image> centerImg;                // gives the bar its canvas and depth
-    engine::Ref<engine::RectTransform> firstPointRT;     // marker at the line's start
-    engine::Ref<engine::RectTransform> secondPointRT;    // marker at the line's end
-    engine::Ref<engine::Transform> firstPoint;           // world point where the swipe starts
-    engine::Ref<engine::Transform> secondPoint;          // world point where it ends
-    engine::Ref<engine::Camera> camera;                  // the main camera, at start
-    engine::Ref<engine::RectTransform> rectTransform;    // the rectangle of `line`
+    engine::Ref<engine::Transform> handImage;          // the hand, placed in screen pixels
+    engine::Ref<engine::CanvasGroup> container;        // holds the drawn line and its markers
+    float lineWidth = 0.0f;                            // canvas units
+    engine::Ref<engine::Transform> line;               // the bar's element
+    engine::Ref<engine::Image> centerImg;              // gives the bar its canvas and depth
+    engine::Ref<engine::RectTransform> firstPointRT;   // marker at the line's start
+    engine::Ref<engine::RectTransform> secondPointRT;  // marker at the line's end
+    engine::Ref<engine::Transform> firstPoint;         // world point where the swipe starts
+    engine::Ref<engine::Transform> secondPoint;        // world point where it ends
+    engine::Ref<engine::Camera> camera;                // the main camera, at start
+    engine::Ref<engine::RectTransform> rectTransform;  // the rectangle of `line`
     CutLineBar bar;
     bool drawing = false;  // the line follows the hand each frame
 };

@@ -68,12 +68,12 @@ private:
     ::LevelCompletionType levelCompletionType = ::LevelCompletionType::ReachFinishLine;
     engine::Ref<engine::ParticleSystem> finishParticleEffects;  // the celebration
     engine::Ref<Character> character;
-    engine::Ref<Princess> princess;          // read only in a princess level
-    engine::Ref<Enemy> enemy;                // read only in an enemy level
-    engine::Ref<FinishObject> finishObject;  // the finish volume; its transform is the hero's goal
+    engine::Ref<Princess> princess;                   // read only in a princess level
+    engine::Ref<Enemy> enemy;                         // read only in an enemy level
+    engine::Ref<FinishObject> finishObject;           // the finish volume; its transform is the hero's goal
     std::vector<engine::Ref<Trigger>> checkTriggers;  // the first entry into any sets the hero going
-    bool levelStarted = false;               // from the first check-trigger entry until the outcome
-    int32_t numberOfCuts = 0;                // cuts left, never below 0
-    std::vector<engine::Ref<Trap>> traps;    // active traps found at start
-    engine::Ref<TutorialViewer> tutorialViewer;  // found at start, or none
+    bool levelStarted = false;                        // from the first check-trigger entry until the outcome
+    int32_t numberOfCuts = 0;                         // cuts left, never below 0
+    std::vector<engine::Ref<Trap>> traps;             // active traps found at start
+    engine::Ref<TutorialViewer> tutorialViewer;       // found at start, or none
 };

@@ -53,13 +53,13 @@ private:
     // The template to play now, after fixing an index that does not fit (one log line).
     Level* SelectTemplate();
 
-    bool debug = false;                                 // always play levels[debugLevel], store nothing
-    int32_t debugLevel = 0;                             // index into levels in debug mode
-    std::vector<engine::Ref<Level>> levels;             // the full list in play order (templates)
-    std::vector<engine::Ref<Level>> levelsWithoutTutotials;  // the replay pool (templates)
-    engine::Ref<engine::Transform> levelParent;         // parent of every instantiated level
-    bool allLevelsCompleted = false;                    // stored "AllLevelsCompleted" is 1
-    int32_t currentLevelNumber = 0;                     // index into the list in use
+    bool debug = false;                                             // always play levels[debugLevel], store nothing
+    int32_t debugLevel = 0;                                         // index into levels in debug mode
+    std::vector<engine::Ref<Level>> levels;                         // the full list in play order (templates)
+    std::vector<engine::Ref<Level>> levelsWithoutTutotials;         // the replay pool (templates)
+    engine::Ref<engine::Transform> levelParent;                     // parent of every instantiated level
+    bool allLevelsCompleted = false;                                // stored "AllLevelsCompleted" is 1
+    int32_t currentLevelNumber = 0;                                 // index into the list in use
     Tallowmere::Scripts::Utils::RandomNoRepeate randomLevelNumber;  // picker over the replay pool
-    engine::Ref<Level> currentLevel;                    // the instantiated copy
+    engine::Ref<Level> currentLevel;                                // the instantiated copy
 };

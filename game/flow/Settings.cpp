@@ -4,4 +4,6 @@
 
 bool Settings::VibrationEnabled() { return engine::StoredSettings::Global().GetInt(VIBRATION, 1) == 1; }
 
-void Settings::SetVibrationEnabled(bool enabled) { engine::StoredSettings::Global().SetInt(VIBRATION, enabled ? 1 : 0); }
+void Settings::SetVibrationEnabled(bool enabled) {
+    engine::StoredSettings::Global().SetInt(VIBRATION, enabled ? 1 : 0);
+}

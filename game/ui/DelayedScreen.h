@@ -21,6 +21,6 @@ private:
     // Waits showDuration, shows the screen and starts the pop-in.
     engine::Coroutine ShowWithDuration();
 
-    float showDuration = 0.0f;                     // seconds between the request to show and the pop-in
-    engine::WaitForSeconds duration{0.0f};          // the prepared wait, built at start
+    float showDuration = 0.0f;              // seconds between the request to show and the pop-in
+    engine::WaitForSeconds duration{0.0f};  // the prepared wait, built at start
 };

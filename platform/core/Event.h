@@ -23,11 +23,11 @@ using EventToken = uint64_t;
 
 // Identity of a handler: receiving object and method.
 struct HandlerKey {
-    const void* object = nullptr;    // receiving object (or null for token handlers)
+    const void* object = nullptr;     // receiving object (or null for token handlers)
     ObjectId owner = NULL_OBJECT_ID;  // engine id of the receiver, checked for liveness
     const std::type_info* type = nullptr;
-    unsigned char method[16] = {};   // bytes of the member-function pointer
-    EventToken token = 0;            // non-zero for token handlers
+    unsigned char method[16] = {};  // bytes of the member-function pointer
+    EventToken token = 0;           // non-zero for token handlers
 
     bool operator==(const HandlerKey& o) const {
         return object == o.object && type == o.type && token == o.token &&

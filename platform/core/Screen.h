@@ -14,7 +14,7 @@ public:
     }
 
 private:
-    static inline int width_ = 1080;   // portrait phone by default
+    static inline int width_ = 1080;  // portrait phone by default
     static inline int height_ = 1920;
 };
 

@@ -28,17 +28,17 @@ namespace engine {
 struct PointerEvent {
     enum class Kind { DOWN, MOVE, UP };
     Kind kind = Kind::MOVE;
-    double at = 0.0;    // seconds of game time, or the frame index in a frame script
-    Vector2 position;   // pixels, origin bottom-left
-    int line = 0;       // script line it came from (a swipe's events share one line)
+    double at = 0.0;   // seconds of game time, or the frame index in a frame script
+    Vector2 position;  // pixels, origin bottom-left
+    int line = 0;      // script line it came from (a swipe's events share one line)
 };
 
 struct PointerScript {
     static constexpr double SWIPE_MOVES_PER_SECOND = 60.0;  // default density of a timed swipe
     static constexpr int MAX_SWIPE_MOVES = 10000;           // guards against runaway expansions
 
-    bool byFrame = false;             // events are timed by frame index instead of seconds
-    std::vector<PointerEvent> events; // in delivery order; times never decrease
+    bool byFrame = false;              // events are timed by frame index instead of seconds
+    std::vector<PointerEvent> events;  // in delivery order; times never decrease
 
     // Replaces this script by the parse of text. On failure, returns false, fills
     // error and leaves the script empty. sourceName (usually the file path) leads

@@ -53,15 +53,9 @@ void ScriptedPointer::Poll(double time, int frame, PointerState& state) {
     for (; next_ < script_.events.size() && Due(script_.events[next_], time, frame); ++next_) {
         const PointerEvent& event = script_.events[next_];
         switch (event.kind) {
-            case PointerEvent::Kind::DOWN:
-                state.Press(event.position);
-                break;
-            case PointerEvent::Kind::MOVE:
-                state.Move(event.position);
-                break;
-            case PointerEvent::Kind::UP:
-                state.Release(event.position);
-                break;
+            case PointerEvent::Kind::DOWN: state.Press(event.position); break;
+            case PointerEvent::Kind::MOVE: state.Move(event.position); break;
+            case PointerEvent::Kind::UP: state.Release(event.position); break;
         }
     }
 }

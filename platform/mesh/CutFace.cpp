@@ -15,7 +15,8 @@ void CutFaceBuilder::Begin(const Plane& plane, float epsilon) {
     plane_ = plane;
     epsilon_ = epsilon;
     const Vector3& n = plane.normal;
-    const Vector3 helper = std::fabs(n.x) < 0.57f ? Vector3::Right() : (std::fabs(n.y) < 0.57f ? Vector3::Up() : Vector3::Forward());
+    const Vector3 helper =
+        std::fabs(n.x) < 0.57f ? Vector3::Right() : (std::fabs(n.y) < 0.57f ? Vector3::Up() : Vector3::Forward());
     axisU_ = Vector3::Cross(helper, n).Normalized();
     axisV_ = Vector3::Cross(n, axisU_);
     segments_.clear();

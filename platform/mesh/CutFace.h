@@ -51,16 +51,16 @@ private:
 
     Plane plane_;
     float epsilon_ = 1e-5f;
-    Vector3 axisU_, axisV_;                 // in-plane axes, axisU_ x axisV_ == plane normal
-    std::vector<Vector3> segments_;         // two ends per segment
+    Vector3 axisU_, axisV_;          // in-plane axes, axisU_ x axisV_ == plane normal
+    std::vector<Vector3> segments_;  // two ends per segment
     PositionWelder welder_;
-    std::vector<Vector2> points2d_;         // per welded point (plus centre points the triangulator adds)
-    std::vector<Edge> edges_;               // welded, non-degenerate segments
-    std::vector<uint32_t> outStart_;        // per point: first entry of its outgoing edges in outEdges_
-    std::vector<uint32_t> outEdges_;        // edge ids grouped by their start point
-    std::vector<uint8_t> available_;        // per edge: not cancelled and not chained yet
-    std::vector<uint32_t> loopIndices_;     // point ids of all loops, one after another
-    std::vector<uint32_t> loopStarts_;      // first entry of each loop in loopIndices_, plus the end
+    std::vector<Vector2> points2d_;      // per welded point (plus centre points the triangulator adds)
+    std::vector<Edge> edges_;            // welded, non-degenerate segments
+    std::vector<uint32_t> outStart_;     // per point: first entry of its outgoing edges in outEdges_
+    std::vector<uint32_t> outEdges_;     // edge ids grouped by their start point
+    std::vector<uint8_t> available_;     // per edge: not cancelled and not chained yet
+    std::vector<uint32_t> loopIndices_;  // point ids of all loops, one after another
+    std::vector<uint32_t> loopStarts_;   // first entry of each loop in loopIndices_, plus the end
     PolygonTriangulator triangulator_;
     std::vector<uint32_t> pointTriangles_;  // triangles as point ids
     std::vector<uint32_t> vertexOfPoint_;   // point id -> face vertex, or none

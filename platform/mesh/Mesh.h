@@ -35,8 +35,7 @@ struct Mesh {
     // back, (distance along the outline, z) on the walls.
     static Mesh Prism(const std::vector<Vector2>& outline, float depth);
     // The same with holes through the block; each hole lies inside the outline, holes do not overlap.
-    static Mesh Prism(const std::vector<Vector2>& outline, const std::vector<std::vector<Vector2>>& holes,
-                      float depth);
+    static Mesh Prism(const std::vector<Vector2>& outline, const std::vector<std::vector<Vector2>>& holes, float depth);
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const;

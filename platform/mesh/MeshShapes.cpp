@@ -17,8 +17,8 @@ struct BoxFace {
 };
 
 constexpr BoxFace BOX_FACES[6] = {
-    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
 };
 
 void AddVertex(Mesh& m, const Vector3& p, const Vector3& n, const Vector2& uv) {
@@ -118,8 +118,8 @@ Mesh Mesh::Prism(const std::vector<Vector2>& outline, const std::vector<std::vec
         tris.insert(tris.end(), {a, b, c, count + a, count + c, count + b});
     }
     for (size_t k = 0; k + 1 < loopStarts.size(); ++k) {
-        AddWalls(m, points, std::span<const uint32_t>(loopIndices).subspan(loopStarts[k], loopStarts[k + 1] - loopStarts[k]),
-                 h);
+        AddWalls(m, points,
+                 std::span<const uint32_t>(loopIndices).subspan(loopStarts[k], loopStarts[k + 1] - loopStarts[k]), h);
     }
     m.RecalculateBounds();
     return m;

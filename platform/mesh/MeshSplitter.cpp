@@ -175,7 +175,8 @@ void MeshSplitter::SplitSubMesh(const std::vector<uint32_t>& indices) {
 // part's opening.
 void MeshSplitter::AddOnPlaneEdge(const uint32_t (&v)[3]) {
     for (int k = 0; k < 3; ++k) {
-        if (sideFlags_[v[k]] == ABOVE && sideFlags_[v[(k + 1) % 3]] == ON_PLANE && sideFlags_[v[(k + 2) % 3]] == ON_PLANE) {
+        if (sideFlags_[v[k]] == ABOVE && sideFlags_[v[(k + 1) % 3]] == ON_PLANE &&
+            sideFlags_[v[(k + 2) % 3]] == ON_PLANE) {
             AddSegment(mesh_->positions[v[(k + 1) % 3]], mesh_->positions[v[(k + 2) % 3]]);
         }
     }
@@ -204,8 +205,10 @@ void MeshSplitter::SplitThroughVertex(const uint32_t (&v)[3], const int (&sign)[
     AddTriangle(sideC, PartVertex(sideC, z), cut.index[sideC], PartVertex(sideC, c));
     const Vector3& zp = mesh_->positions[z];
     const Vector3& cp = parts_[POSITIVE].vertices[cut.index[POSITIVE]].position;
-    if (sideB == POSITIVE) AddSegment(cp, zp);  // the positive triangle runs z -> b -> cut -> z
-    else AddSegment(zp, cp);                    // the positive triangle runs z -> cut -> c -> z
+    if (sideB == POSITIVE)
+        AddSegment(cp, zp);  // the positive triangle runs z -> b -> cut -> z
+    else
+        AddSegment(zp, cp);  // the positive triangle runs z -> cut -> c -> z
 }
 
 // One corner alone on its side: a triangle for its part and a quad (two triangles) for the other.
@@ -220,8 +223,10 @@ void MeshSplitter::SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], i
     AddTriangle(other, ab.index[other], cO, ca.index[other]);
     const Vector3& abp = parts_[POSITIVE].vertices[ab.index[POSITIVE]].position;
     const Vector3& cap = parts_[POSITIVE].vertices[ca.index[POSITIVE]].position;
-    if (sideA == POSITIVE) AddSegment(abp, cap);  // a -> ab -> ca
-    else AddSegment(cap, abp);                    // ab -> b -> c -> ca
+    if (sideA == POSITIVE)
+        AddSegment(abp, cap);  // a -> ab -> ca
+    else
+        AddSegment(cap, abp);  // ab -> b -> c -> ca
 }
 
 // A triangle in the plane goes with the side its outward normal points away from: facing -normal, it is

@@ -56,8 +56,7 @@ public:
     // output already has the capacity). Time is linear in the triangle count, plus the cap triangulation:
     // linear for caps that can be fanned from a vertex or their centroid (every convex cap), ear clipping
     // (quadratic in the cap's vertex count) otherwise.
-    bool Split(const Mesh& mesh, const Plane& plane, Mesh& positive, Mesh& negative,
-               const SplitOptions& options = {});
+    bool Split(const Mesh& mesh, const Plane& plane, Mesh& positive, Mesh& negative, const SplitOptions& options = {});
 
     // Cuts `mesh` by each plane in turn, every current part by every plane, and returns the non-empty
     // parts (just a copy of `mesh` when no plane crosses it; nothing for an empty mesh). Unusable planes
@@ -75,7 +74,7 @@ private:
     struct Part {
         ScratchArray<Vertex> vertices;
         std::vector<ScratchArray<uint32_t>> subMeshes;
-        size_t subMeshCount = 0;     // sub-meshes in use
+        size_t subMeshCount = 0;  // sub-meshes in use
         int32_t cutFaceSubMesh = -1;
     };
     struct EdgeKey {
@@ -110,12 +109,12 @@ private:
 
     // State of the split in progress; `mesh_` lives only for one Split call.
     const Mesh* mesh_ = nullptr;
-    Vector3 planeNormal_;            // unit
+    Vector3 planeNormal_;  // unit
     bool capping_ = false;
-    std::vector<float> distances_;   // per input vertex: signed distance, exactly 0 within epsilon
-    std::vector<uint8_t> sideFlags_; // per input vertex: ABOVE, BELOW or ON_PLANE (see the .cpp)
-    std::vector<uint32_t> remap_;    // per input vertex and part (2 v + side): its index there, or none
-    Part parts_[2];                  // [0] positive, [1] negative
+    std::vector<float> distances_;    // per input vertex: signed distance, exactly 0 within epsilon
+    std::vector<uint8_t> sideFlags_;  // per input vertex: ABOVE, BELOW or ON_PLANE (see the .cpp)
+    std::vector<uint32_t> remap_;     // per input vertex and part (2 v + side): its index there, or none
+    Part parts_[2];                   // [0] positive, [1] negative
     ScratchArray<uint32_t>* target_[2] = {nullptr, nullptr};  // per part: indices of the sub-mesh being split
     StampedHashMap<EdgeKey, CutVertex, EdgeKeyHasher> cuts_;
     CutFaceBuilder cutFace_;

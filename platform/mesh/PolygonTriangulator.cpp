@@ -89,9 +89,8 @@ void PolygonTriangulator::Triangulate(std::vector<Vector2>& points, std::span<co
         if (holes_.empty() && TryFan(points, outlineIndices, triangles)) continue;
 
         // Bridge the rightmost hole first, so that each later hole can bridge to an earlier one.
-        std::sort(holes_.begin(), holes_.end(), [this](uint32_t a, uint32_t b) {
-            return loops_[a].max.x > loops_[b].max.x;
-        });
+        std::sort(holes_.begin(), holes_.end(),
+                  [this](uint32_t a, uint32_t b) { return loops_[a].max.x > loops_[b].max.x; });
         nodes_.clear();
         const uint32_t start = LinkLoop(points, outlineIndices);
         for (uint32_t h : holes_) {

@@ -15,13 +15,12 @@ double SignedArea(std::span<const Vector2> points, std::span<const uint32_t> loo
 
 // Triangulates polygons with holes: ear clipping, each hole first bridged into the outline around it.
 // Corners straighter than float rounding can tell apart count as straight, so no sliver triangle is
-// made across a straight run. Loops tell their role by their winding: counter-clockwise loops are outlines, clockwise loops are
-// holes; a hole belongs to the smallest outline that contains it (an outline inside a hole is an island
-// of its own). Loops of zero area are dropped. Loops must not cross themselves or each other; touching
-// at a vertex is tolerated.
-// Every loop edge becomes the edge of exactly one triangle and no loop point is skipped, even on a
-// straight run, so the triangles meet other faces built on the same loop points without cracks.
-// The scratch storage is kept between calls; reuse one triangulator to avoid allocating.
+// made across a straight run. Loops tell their role by their winding: counter-clockwise loops are outlines, clockwise
+// loops are holes; a hole belongs to the smallest outline that contains it (an outline inside a hole is an island of
+// its own). Loops of zero area are dropped. Loops must not cross themselves or each other; touching at a vertex is
+// tolerated. Every loop edge becomes the edge of exactly one triangle and no loop point is skipped, even on a straight
+// run, so the triangles meet other faces built on the same loop points without cracks. The scratch storage is kept
+// between calls; reuse one triangulator to avoid allocating.
 class PolygonTriangulator {
 public:
     // points: positions the loops index. May grow: an outline without holes that no vertex of its own
@@ -35,15 +34,15 @@ public:
 
 private:
     struct Loop {
-        uint32_t first = 0;      // into the loop index array
-        uint32_t count = 0;      // points in the loop
-        double area = 0.0;       // signed: > 0 outline, < 0 hole
-        Vector2 min, max;        // bounding box
-        int32_t owner = -1;      // for a hole: the outline loop it belongs to, or -1 when none contains it
+        uint32_t first = 0;  // into the loop index array
+        uint32_t count = 0;  // points in the loop
+        double area = 0.0;   // signed: > 0 outline, < 0 hole
+        Vector2 min, max;    // bounding box
+        int32_t owner = -1;  // for a hole: the outline loop it belongs to, or -1 when none contains it
     };
-    struct Node {                // one corner of the polygon being clipped, in a circular list
+    struct Node {  // one corner of the polygon being clipped, in a circular list
         float x = 0.0f, y = 0.0f;
-        uint32_t point = 0;      // index into the caller's points
+        uint32_t point = 0;  // index into the caller's points
         uint32_t prev = 0, next = 0;
     };
 

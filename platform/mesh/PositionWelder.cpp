@@ -54,8 +54,7 @@ uint32_t PositionWelder::FindNear(const Vector3& p, const Cell& home, const Cell
     const float limit = epsilon_ * epsilon_;
     // The home cell first (corner 0): a repeated point, the usual case, is found with one lookup.
     for (int corner = 0; corner < 8; ++corner) {
-        const Cell c{(corner & 1) ? other.x : home.x, (corner & 2) ? other.y : home.y,
-                     (corner & 4) ? other.z : home.z};
+        const Cell c{(corner & 1) ? other.x : home.x, (corner & 2) ? other.y : home.y, (corner & 4) ? other.z : home.z};
         const uint32_t* head = cells_.Find(c);
         for (uint32_t id = head ? *head : NONE; id != NONE; id = nextInCell_[id]) {
             if ((points_[id] - p).SqrMagnitude() <= limit) return id;

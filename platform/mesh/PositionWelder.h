@@ -39,9 +39,9 @@ private:
     uint32_t FindNear(const Vector3& p, const Cell& home, const Cell& other) const;
 
     float epsilon_ = 1e-5f;
-    float inverseCell_ = 0.5e5f;                    // 1 / (2 epsilon)
-    std::vector<Vector3> points_;                   // by id
-    std::vector<uint32_t> nextInCell_;              // by id: the next older point of the same cell, or NONE
+    float inverseCell_ = 0.5e5f;                        // 1 / (2 epsilon)
+    std::vector<Vector3> points_;                       // by id
+    std::vector<uint32_t> nextInCell_;                  // by id: the next older point of the same cell, or NONE
     StampedHashMap<Cell, uint32_t, CellHasher> cells_;  // cell -> newest point id in it
 };
 

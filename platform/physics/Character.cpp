@@ -13,12 +13,12 @@
 namespace engine {
 namespace {
 
-constexpr int MAX_SLIDES = 4;                       // sweeps per pass before the rest of a move is dropped
+constexpr int MAX_SLIDES = 4;  // sweeps per pass before the rest of a move is dropped
 constexpr int MAX_DEPENETRATION_PASSES = 4;
-constexpr btScalar MIN_MOVE = 1e-5f;                // metres; shorter motions are not swept
-constexpr btScalar PENETRATION_TOLERANCE = 1e-3f;   // deeper overlaps are pushed out before a move
-constexpr btScalar MIN_STEP_SLACK = 1e-3f;          // a tread may be this much above the step offset
-constexpr float SLOPE_SLACK = 1e-4f;                // a surface at exactly the slope limit is walkable
+constexpr btScalar MIN_MOVE = 1e-5f;               // metres; shorter motions are not swept
+constexpr btScalar PENETRATION_TOLERANCE = 1e-3f;  // deeper overlaps are pushed out before a move
+constexpr btScalar MIN_STEP_SLACK = 1e-3f;         // a tread may be this much above the step offset
+constexpr float SLOPE_SLACK = 1e-4f;               // a surface at exactly the slope limit is walkable
 // The surface under a contact is probed this far beside the contact point (away from the
 // capsule's axis), from this high above it: on the edge of a step that finds the tread.
 constexpr btScalar SURFACE_PROBE_INSET = 0.01f;

@@ -12,15 +12,15 @@ class PhysicsWorld;
 
 // Settings of a character mover, read once at creation. Lengths in metres.
 struct CharacterDesc {
-    float radius = 0.5f;        // capsule radius, > 0
-    float height = 2.0f;        // capsule height end to end along world y, caps included, >= 2 * radius
-    Vector3 center;             // capsule centre relative to the mover's position (world axes)
-    Vector3 position;           // starting position
-    float stepOffset = 0.3f;    // tallest step climbed while walking, >= 0
-    float slopeLimit = 45.0f;   // steepest walkable surface, degrees from horizontal, in [0, 90]
-    float skinWidth = 0.02f;    // gap kept between the capsule and what it stops at, > 0
-    int layer = 0;              // in [0, LAYER_COUNT); the world's layer matrix says what it meets
-    uint64_t userId = 0;        // user id of its collider
+    float radius = 0.5f;       // capsule radius, > 0
+    float height = 2.0f;       // capsule height end to end along world y, caps included, >= 2 * radius
+    Vector3 center;            // capsule centre relative to the mover's position (world axes)
+    Vector3 position;          // starting position
+    float stepOffset = 0.3f;   // tallest step climbed while walking, >= 0
+    float slopeLimit = 45.0f;  // steepest walkable surface, degrees from horizontal, in [0, 90]
+    float skinWidth = 0.02f;   // gap kept between the capsule and what it stops at, > 0
+    int layer = 0;             // in [0, LAYER_COUNT); the world's layer matrix says what it meets
+    uint64_t userId = 0;       // user id of its collider
 };
 
 // Which sides of the capsule touched something during one Move.

@@ -35,15 +35,15 @@ protected:
 
 private:
     std::unique_ptr<CharacterMover> mover_;
-    float radius_ = 0.3f;      // local units
-    float height_ = 1.8f;      // end to end, caps included
+    float radius_ = 0.3f;               // local units
+    float height_ = 1.8f;               // end to end, caps included
     Vector3 center_{0.0f, 0.9f, 0.0f};  // capsule centre from the transform position
-    float stepOffset_ = 0.3f;  // tallest step climbed
-    float slopeLimit_ = 45.0f; // degrees
+    float stepOffset_ = 0.3f;           // tallest step climbed
+    float slopeLimit_ = 45.0f;          // degrees
     float skinWidth_ = 0.02f;
     bool grounded_ = false;
     Vector3 velocity_;
-    Vector3 lastPosition_;     // transform position after the last move or sync
+    Vector3 lastPosition_;  // transform position after the last move or sync
 };
 
 }  // namespace engine

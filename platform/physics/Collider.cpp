@@ -133,7 +133,8 @@ void MeshCollider::Awake() {
 }
 
 void MeshCollider::OnDestroy() {
-    if (MeshFilter* f = GetComponent<MeshFilter>()) f->OnMeshChanged.Unsubscribe(this, &MeshCollider::MeshFilter_OnMeshChanged);
+    if (MeshFilter* f = GetComponent<MeshFilter>())
+        f->OnMeshChanged.Unsubscribe(this, &MeshCollider::MeshFilter_OnMeshChanged);
 }
 
 void MeshCollider::MeshFilter_OnMeshChanged() {

@@ -49,8 +49,8 @@ protected:
 private:
     friend class PhysicsScene;
     bool isTrigger_ = false;
-    Vector3 center_;          // offset of the shape in the object's local frame (local units)
-    float friction_ = 0.6f;   // Coulomb coefficient (a contact uses the product of both sides); fixed once in the world
+    Vector3 center_;         // offset of the shape in the object's local frame (local units)
+    float friction_ = 0.6f;  // Coulomb coefficient (a contact uses the product of both sides); fixed once in the world
 };
 
 class BoxCollider final : public Collider {

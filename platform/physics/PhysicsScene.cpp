@@ -36,8 +36,9 @@ bool ReadPhysicsSection(const Json& j, Scene& scene, std::string& reason) {
                 return false;
             }
             for (const Json& pair : v) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer() ||
-                    pair[0].get<int>() < 0 || pair[0].get<int>() > 31 || pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+                    !pair[1].is_number_integer() || pair[0].get<int>() < 0 || pair[0].get<int>() > 31 ||
+                    pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
                     reason = "ignoreLayerPairs: each entry is [a, b] with layers 0..31";
                     return false;
                 }
@@ -122,9 +123,7 @@ void PhysicsScene::PushPoses() {
         const Quaternion r = t->Rotation();
         const bool moved = !(p == m.position) || !(r == m.rotation);
         switch (world_.GetMotion(c->Handle())) {
-            case Motion::Kinematic:
-                world_.MoveKinematic(c->Handle(), p, r);
-                break;
+            case Motion::Kinematic: world_.MoveKinematic(c->Handle(), p, r); break;
             case Motion::Static:
             case Motion::Dynamic:
                 if (moved) world_.SetPose(c->Handle(), p, r);  // placed from outside: teleport

@@ -42,7 +42,7 @@ private:
 
     Scene& scene_;
     PhysicsWorld world_;
-    double accumulator_ = 0.0;  // seconds of frame time not yet stepped
+    double accumulator_ = 0.0;              // seconds of frame time not yet stepped
     std::vector<Ref<Collider>> colliders_;  // registration order
     struct Mirror {
         Vector3 position;

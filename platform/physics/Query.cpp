@@ -17,8 +17,7 @@ constexpr btScalar START_OVERLAP_DEPTH = 1e-4f;
 
 float QueryLength(float maxDistance) { return std::min(maxDistance, MAX_QUERY_DISTANCE); }
 
-RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
-                   float distance) {
+RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal, float distance) {
     const ColliderRecord& record = *RecordOf(object);
     return {ToEngine(point), ToEngine(normal.normalized()), distance, record.handle, record.userId};
 }

@@ -37,10 +37,10 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
-    float mass_ = 1.0f;          // kg
+    float mass_ = 1.0f;  // kg
     bool isKinematic_ = false;
-    Vector3 velocity_;           // m/s, given to a dynamic body when it is created
-    Vector3 angularVelocity_;    // rad/s
+    Vector3 velocity_;         // m/s, given to a dynamic body when it is created
+    Vector3 angularVelocity_;  // rad/s
 };
 
 }  // namespace engine

@@ -168,8 +168,7 @@ bool BuiltShape::ContainsPoint(const btVector3& p) const {
             return std::abs(p.x()) < halfExtents.x() - INSIDE_EPSILON &&
                    std::abs(p.y()) < halfExtents.y() - INSIDE_EPSILON &&
                    std::abs(p.z()) < halfExtents.z() - INSIDE_EPSILON;
-        case ShapeType::Sphere:
-            return p.length() < radius - INSIDE_EPSILON;
+        case ShapeType::Sphere: return p.length() < radius - INSIDE_EPSILON;
         case ShapeType::Capsule: {
             const btVector3 axisPoint(0, std::clamp(p.y(), -halfSegment, halfSegment), 0);
             return (p - axisPoint).length() < radius - INSIDE_EPSILON;
@@ -179,8 +178,7 @@ bool BuiltShape::ContainsPoint(const btVector3& p) const {
             return std::all_of(planes.begin(), planes.end(), [&](const btVector4& plane) {
                 return btVector3(plane.x(), plane.y(), plane.z()).dot(p) - plane.w() < -INSIDE_EPSILON;
             });
-        case ShapeType::TriangleMesh:
-            return false;
+        case ShapeType::TriangleMesh: return false;
     }
     return false;
 }

@@ -176,9 +176,8 @@ public:
                         LayerMask layerMask = ALL_LAYERS) const;
     // Hits of a sphere of `radius` (> 0) swept from `origin` along `direction` (non-zero,
     // normalised here); hit distance is how far the centre travelled until contact.
-    int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
-                           std::span<RaycastHit> results, float maxDistance = MAX_QUERY_DISTANCE,
-                           LayerMask layerMask = ALL_LAYERS) const;
+    int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction, std::span<RaycastHit> results,
+                           float maxDistance = MAX_QUERY_DISTANCE, LayerMask layerMask = ALL_LAYERS) const;
 
     struct Impl;  // Bullet side; defined in WorldInternal.h, private to platform/physics
 

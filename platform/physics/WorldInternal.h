@@ -24,16 +24,16 @@ inline bool IsLayer(int layer) { return layer >= 0 && layer < LAYER_COUNT; }
 // The body's user pointer points back here.
 struct ColliderRecord {
     ColliderHandle handle;
-    BuiltShape shape;                    // owns the Bullet shape the body uses
+    BuiltShape shape;  // owns the Bullet shape the body uses
     std::unique_ptr<btRigidBody> body;
     Motion motion = Motion::Static;
-    float mass = 1.0f;                   // kg, applied while dynamic
-    Vector3 center;                      // shape offset from the owner's pose
+    float mass = 1.0f;  // kg, applied while dynamic
+    Vector3 center;     // shape offset from the owner's pose
     int layer = 0;
     bool isTrigger = false;
     bool enabled = true;
-    bool isCharacter = false;            // owned by a CharacterMover (kinematic capsule)
-    bool inWorld = false;                // currently added to the Bullet world
+    bool isCharacter = false;  // owned by a CharacterMover (kinematic capsule)
+    bool inWorld = false;      // currently added to the Bullet world
     uint64_t userId = 0;
 
     bool Moves() const { return motion != Motion::Static; }
@@ -62,7 +62,7 @@ struct PhysicsWorld::Impl {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;  // reused last-freed first
     int liveCount = 0;
-    int characterCount = 0;           // live CharacterMovers; must be 0 when the world dies
+    int characterCount = 0;  // live CharacterMovers; must be 0 when the world dies
     LayerMask layerMasks[LAYER_COUNT];
     bool queriesHitTriggers = true;
 

@@ -50,20 +50,20 @@ enum class ForceMode : uint8_t {
 // flag, user id and enabled state can be changed later through PhysicsWorld; the material
 // values (friction, restitution, damping) are fixed at creation.
 struct ColliderDesc {
-    ShapeDesc shape;                 // geometry in the collider's local frame; borrowed for the call
+    ShapeDesc shape;  // geometry in the collider's local frame; borrowed for the call
     Motion motion = Motion::Static;
-    float mass = 1.0f;               // kg, > 0; used while dynamic, remembered while kinematic or static
-    Vector3 position;                // world position of the owner's pose
-    Quaternion rotation;             // world rotation of the owner's pose
-    Vector3 center;                  // offset of the shape from the pose, in the pose's rotated frame
-    int layer = 0;                   // in [0, LAYER_COUNT)
-    bool isTrigger = false;          // reports overlaps, never collides physically
-    uint64_t userId = 0;             // opaque to the world; echoed in hits and trigger events
-    bool enabled = true;             // a disabled collider is out of the simulation and of queries
-    float friction = 0.6f;           // Coulomb coefficient, >= 0 (a contact uses the product of both)
-    float restitution = 0.0f;        // bounciness in [0, 1] (a contact uses the product of both)
-    float linearDamping = 0.0f;      // fraction of linear velocity lost per second, [0, 1]
-    float angularDamping = 0.05f;    // fraction of angular velocity lost per second, [0, 1]
+    float mass = 1.0f;             // kg, > 0; used while dynamic, remembered while kinematic or static
+    Vector3 position;              // world position of the owner's pose
+    Quaternion rotation;           // world rotation of the owner's pose
+    Vector3 center;                // offset of the shape from the pose, in the pose's rotated frame
+    int layer = 0;                 // in [0, LAYER_COUNT)
+    bool isTrigger = false;        // reports overlaps, never collides physically
+    uint64_t userId = 0;           // opaque to the world; echoed in hits and trigger events
+    bool enabled = true;           // a disabled collider is out of the simulation and of queries
+    float friction = 0.6f;         // Coulomb coefficient, >= 0 (a contact uses the product of both)
+    float restitution = 0.0f;      // bounciness in [0, 1] (a contact uses the product of both)
+    float linearDamping = 0.0f;    // fraction of linear velocity lost per second, [0, 1]
+    float angularDamping = 0.05f;  // fraction of angular velocity lost per second, [0, 1]
 };
 
 enum class TriggerPhase : uint8_t {

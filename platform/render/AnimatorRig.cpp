@@ -25,9 +25,9 @@ constexpr int32_t LOW_JUMP = NameHash("LowJump");
 constexpr int32_t CLOSE_FALL = NameHash("CloseFall");
 
 constexpr AnimatorParameter HERO_PARAMETERS[] = {
-    {MOVEMENT, Kind::Bool, 0},     {STUCK, Kind::Trigger, 0},     {FALL, Kind::Trigger, 0},
-    {ATTACK, Kind::Trigger, 0},    {FINISH_NUMBER, Kind::Integer, 0}, {FINISH, Kind::Trigger, 0},
-    {IS_GROUNDED, Kind::Bool, 1},  {LOW_JUMP, Kind::Bool, 1},     {CLOSE_FALL, Kind::Trigger, 0},
+    {MOVEMENT, Kind::Bool, 0},    {STUCK, Kind::Trigger, 0},         {FALL, Kind::Trigger, 0},
+    {ATTACK, Kind::Trigger, 0},   {FINISH_NUMBER, Kind::Integer, 0}, {FINISH, Kind::Trigger, 0},
+    {IS_GROUNDED, Kind::Bool, 1}, {LOW_JUMP, Kind::Bool, 1},         {CLOSE_FALL, Kind::Trigger, 0},
 };
 constexpr AnimatorParameter FINISH_ONLY_PARAMETERS[] = {{FINISH, Kind::Trigger, 0}};
 
@@ -42,16 +42,12 @@ static_assert(std::size(HERO_PARAMETERS) <= Animator::MAX_PARAMETERS);
 
 // Indexed by AnimatorState.
 constexpr AnimatorStateInfo STATE_INFO[] = {
-    {"None", 1.0f, false, false},
-    {"Idle", 2.0f, true, false},
-    {"Walk", 0.8f, true, false},     // one walk cycle: two steps
-    {"LowJump", 0.5f, false, false},
-    {"Fall", 0.6f, true, false},
+    {"None", 1.0f, false, false},      {"Idle", 2.0f, true, false},
+    {"Walk", 0.8f, true, false},  // one walk cycle: two steps
+    {"LowJump", 0.5f, false, false},   {"Fall", 0.6f, true, false},
     {"CloseFall", 1.0f, false, false},  // leaves when played
-    {"Stuck", 1.0f, true, false},
-    {"Finish0", 1.0f, true, true},
-    {"Finish1", 1.0f, true, true},
-    {"Attack", 1.5f, false, false},  // leaves when played; the hit lands at its end
+    {"Stuck", 1.0f, true, false},      {"Finish0", 1.0f, true, true},
+    {"Finish1", 1.0f, true, true},     {"Attack", 1.5f, false, false},  // leaves when played; the hit lands at its end
     {"Finish", 1.0f, false, true},
 };
 static_assert(std::size(STATE_INFO) == static_cast<size_t>(S::Finish) + 1);
@@ -60,8 +56,10 @@ struct RigName {
     AnimatorRig rig;
     const char* name;
 };
-constexpr RigName RIG_NAMES[] = {
-    {AnimatorRig::None, "none"}, {AnimatorRig::Hero, "hero"}, {AnimatorRig::Enemy, "enemy"}, {AnimatorRig::Princess, "princess"}};
+constexpr RigName RIG_NAMES[] = {{AnimatorRig::None, "none"},
+                                 {AnimatorRig::Hero, "hero"},
+                                 {AnimatorRig::Enemy, "enemy"},
+                                 {AnimatorRig::Princess, "princess"}};
 
 }  // namespace
 
@@ -123,8 +121,10 @@ void Animator::EvaluateHero() {
             if (Value(LOW_JUMP, Kind::Bool) == 0) return Enter(S::Fall);
             return;
         case S::Fall:
-            if (!grounded) airborneSeen_ = true;
-            else if (airborneSeen_) return EnterHeroLocomotion();
+            if (!grounded)
+                airborneSeen_ = true;
+            else if (airborneSeen_)
+                return EnterHeroLocomotion();
             return;
         case S::Attack:
         case S::CloseFall:

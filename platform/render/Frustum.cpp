@@ -15,8 +15,8 @@ Plane RowPlane(const Matrix4x4& m, int row, float sign) {
 
 FrustumPlanes FrustumPlanesFromMatrix(const Matrix4x4& worldToClip) {
     // Clip space holds -w <= x, y, z <= w; each side gives one row sum (Gribb & Hartmann).
-    return {RowPlane(worldToClip, 0, 1.0f), RowPlane(worldToClip, 0, -1.0f), RowPlane(worldToClip, 1, 1.0f),
-            RowPlane(worldToClip, 1, -1.0f), RowPlane(worldToClip, 2, 1.0f), RowPlane(worldToClip, 2, -1.0f)};
+    return {RowPlane(worldToClip, 0, 1.0f),  RowPlane(worldToClip, 0, -1.0f), RowPlane(worldToClip, 1, 1.0f),
+            RowPlane(worldToClip, 1, -1.0f), RowPlane(worldToClip, 2, 1.0f),  RowPlane(worldToClip, 2, -1.0f)};
 }
 
 bool TestPlanesAABB(std::span<const Plane> planes, const Bounds& box) {

@@ -66,11 +66,16 @@ bool ReadMaterial(const Json& j, Material& m, FieldReadContext& c) {
         At at(c, it.key());
         const std::string& key = it.key();
         bool ok = false;
-        if (key == "color") ok = FieldTraits<Color>::Read(m.color, it.value(), c);
-        else if (key == "innerColor") ok = FieldTraits<Color>::Read(m.innerColor, it.value(), c);
-        else if (key == "texture") ok = FieldTraits<Sprite>::Read(m.texture, it.value(), c);
-        else if (key == "floats") ok = ReadFloats(it.value(), m, c);
-        else c.Fail("unknown key \"" + key + "\"");
+        if (key == "color")
+            ok = FieldTraits<Color>::Read(m.color, it.value(), c);
+        else if (key == "innerColor")
+            ok = FieldTraits<Color>::Read(m.innerColor, it.value(), c);
+        else if (key == "texture")
+            ok = FieldTraits<Sprite>::Read(m.texture, it.value(), c);
+        else if (key == "floats")
+            ok = ReadFloats(it.value(), m, c);
+        else
+            c.Fail("unknown key \"" + key + "\"");
         if (!ok) return false;
     }
     return true;

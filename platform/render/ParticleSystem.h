@@ -46,8 +46,8 @@ namespace engine {
 
 // One live particle.
 struct Particle {
-    Vector3 position;  // world units
-    Vector3 velocity;  // units per second
+    Vector3 position;       // world units
+    Vector3 velocity;       // units per second
     float age = 0.0f;       // seconds since emission
     float lifetime = 1.0f;  // seconds; dies when age reaches it
     float size = 1.0f;      // world units across the billboard
@@ -72,19 +72,19 @@ public:
     // Restarts the random sequence.
     void SetRandomSeed(uint32_t seed);
 
-    float duration = 1.0f;        // seconds of one cycle; > 0
+    float duration = 1.0f;  // seconds of one cycle; > 0
     bool looping = false;
-    float emissionRate = 10.0f;   // particles per second while emitting
-    int32_t burstCount = 0;       // particles emitted at the start of each cycle
-    float startLifetime = 1.0f;   // seconds; > 0
-    float startSpeed = 1.0f;      // units per second, away from the emitter
-    float startSize = 0.1f;       // world units
+    float emissionRate = 10.0f;  // particles per second while emitting
+    int32_t burstCount = 0;      // particles emitted at the start of each cycle
+    float startLifetime = 1.0f;  // seconds; > 0
+    float startSpeed = 1.0f;     // units per second, away from the emitter
+    float startSize = 0.1f;      // world units
     Color startColor;
     float gravityModifier = 0.0f;  // 0: no gravity, 1: the world's
-    float shapeRadius = 0.0f;     // units; particles start inside this ball
-    bool playOnAwake = false;     // Play() whenever the component is enabled
+    float shapeRadius = 0.0f;      // units; particles start inside this ball
+    bool playOnAwake = false;      // Play() whenever the component is enabled
     uint32_t randomSeed = 1;
-    int32_t maxParticles = 100;   // pool capacity; >= 0
+    int32_t maxParticles = 100;  // pool capacity; >= 0
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
@@ -104,7 +104,7 @@ private:
     Rng rng_{1};
     bool playing_ = false;
     bool emitting_ = false;
-    float cycleTime_ = 0.0f;       // seconds into the cycle
+    float cycleTime_ = 0.0f;        // seconds into the cycle
     float emitAccumulator_ = 0.0f;  // fractional particles owed to later frames
 };
 

@@ -26,20 +26,21 @@ class Transform;
 class Scene;
 
 // Declares the type name and the factory a component type needs; put it first in the class body.
-#define ENGINE_COMPONENT(Type)                                                                 \
-public:                                                                                        \
-    static constexpr const char* TYPE_NAME = #Type;                                            \
-    const char* TypeName() const override { return TYPE_NAME; }                                \
+#define ENGINE_COMPONENT(Type)                                                                         \
+public:                                                                                                \
+    static constexpr const char* TYPE_NAME = #Type;                                                    \
+    const char* TypeName() const override { return TYPE_NAME; }                                        \
     std::unique_ptr<::engine::Component> NewSame() const override { return std::make_unique<Type>(); } \
-                                                                                               \
+                                                                                                       \
 private:
 
 // Registers a component type by name for scene files; put it in the type's .cpp file.
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define ENGINE_REGISTER_COMPONENT(Type)                                                 \
-    static const bool ENGINE_CONCAT(engineRegistered, __LINE__) [[maybe_unused]] =      \
-        ::engine::ComponentRegistry::Register(Type::TYPE_NAME, [] { return std::unique_ptr<::engine::Component>(new Type()); })
+#define ENGINE_REGISTER_COMPONENT(Type)                                            \
+    static const bool ENGINE_CONCAT(engineRegistered, __LINE__) [[maybe_unused]] = \
+        ::engine::ComponentRegistry::Register(Type::TYPE_NAME,                     \
+                                              [] { return std::unique_ptr<::engine::Component>(new Type()); })
 
 class Component : public Object {
 public:
@@ -80,9 +81,9 @@ private:
     friend class Scene;
     GameObject* gameObject_ = nullptr;  // owner; set when attached
     bool enabled_ = true;
-    bool awoken_ = false;     // Awake has run
-    bool enableSent_ = false;  // OnEnable was the last of OnEnable/OnDisable delivered
-    bool started_ = false;    // Start has run
+    bool awoken_ = false;         // Awake has run
+    bool enableSent_ = false;     // OnEnable was the last of OnEnable/OnDisable delivered
+    bool started_ = false;        // Start has run
     bool removePending_ = false;  // Destroy(component) was called
     bool destroyed_ = false;      // OnDestroy has run
 };

@@ -80,8 +80,8 @@ private:
     bool isAsset_ = false;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
-    Scene* scene_ = nullptr;           // owning scene; null while being built
-    Transform* transform_ = nullptr;   // components_[0]
+    Scene* scene_ = nullptr;          // owning scene; null while being built
+    Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -109,6 +109,5 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     }
     return out;
 }
-
 
 }  // namespace engine

@@ -152,9 +152,9 @@ private:
 
     static inline Scene* active_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
-    std::vector<Ref<Component>> components_;          // creation order, for Start and Update
-    std::vector<Ref<Component>> pendingStart_;        // waiting for Start, creation order
-    std::vector<ObjectId> marked_;                    // Destroy() since the last end of frame
+    std::vector<Ref<Component>> components_;            // creation order, for Start and Update
+    std::vector<Ref<Component>> pendingStart_;          // waiting for Start, creation order
+    std::vector<ObjectId> marked_;                      // Destroy() since the last end of frame
     std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];
     CoroutineScheduler coroutines_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneExtension>>> extensions_;  // made on demand

@@ -16,9 +16,12 @@ std::map<std::string, SceneSectionHandler>& Sections() {
 std::string EscapeSegment(const std::string& s) {
     std::string out;
     for (char ch : s) {
-        if (ch == '~') out += "~0";
-        else if (ch == '/') out += "~1";
-        else out += ch;
+        if (ch == '~')
+            out += "~0";
+        else if (ch == '/')
+            out += "~1";
+        else
+            out += ch;
     }
     return out;
 }
@@ -46,8 +49,8 @@ std::string Position(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-const std::set<std::string> OBJECT_KEYS = {"name", "layer", "active", "position", "rotation", "scale",
-                                           "components", "children", "include", "set"};
+const std::set<std::string> OBJECT_KEYS = {"name",  "layer",      "active",   "position", "rotation",
+                                           "scale", "components", "children", "include",  "set"};
 const std::set<std::string> COMPONENT_KEYS = {"type", "enabled", "fields"};
 }  // namespace
 
@@ -177,7 +180,8 @@ private:
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (!OBJECT_KEYS.count(it.key())) {
                 At at(*this, it.key());
-                return FailHere("unknown key \"" + it.key() + "\" (an object has name, layer, active, position, "
+                return FailHere("unknown key \"" + it.key() +
+                                "\" (an object has name, layer, active, position, "
                                 "rotation, scale, components, children, include, set)"),
                        nullptr;
             }
@@ -222,7 +226,8 @@ private:
     bool ApplyHeader(const Json& node, GameObject* go) {
         if (const auto n = node.find("name"); n != node.end()) {
             At at(*this, "name");
-            if (!n->is_string() || n->get<std::string>().empty() || n->get<std::string>().find('/') != std::string::npos)
+            if (!n->is_string() || n->get<std::string>().empty() ||
+                n->get<std::string>().find('/') != std::string::npos)
                 return FailHere("expected a non-empty name without '/'");
             go->SetName(n->get<std::string>());
         }
@@ -393,7 +398,8 @@ private:
                     return false;
                 }
             } else {
-                return FailAt(d.file, r.where, "a reference is \"#Root/Child\" or \"@dir/file.json\", not \"" + r.text + "\"");
+                return FailAt(d.file, r.where,
+                              "a reference is \"#Root/Child\" or \"@dir/file.json\", not \"" + r.text + "\"");
             }
             const std::string bindError = r.bind(target);
             if (!bindError.empty()) return FailAt(d.file, r.where, bindError + " (\"" + r.text + "\")");
@@ -422,7 +428,7 @@ private:
     SceneLoader& loader_;
     Doc* doc_ = nullptr;
     std::vector<std::string> path_;
-    std::vector<std::string> loading_;  // files being built, for cycle detection
+    std::vector<std::string> loading_;           // files being built, for cycle detection
     std::vector<std::unique_ptr<Json>> parsed_;  // kept alive (and in place) while the build reads them
 };
 

@@ -62,7 +62,7 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
-    Transform* parent_ = nullptr;        // not owned
+    Transform* parent_ = nullptr;       // not owned
     std::vector<Transform*> children_;  // not owned; in sibling order
 };
 

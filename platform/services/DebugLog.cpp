@@ -11,7 +11,7 @@ namespace {
 // All constant-initialised and trivially destructible: usable at any point of
 // static construction or destruction.
 std::mutex g_mutex;
-std::FILE* g_file = nullptr;                  // log file, owned; null when none is open
+std::FILE* g_file = nullptr;                    // log file, owned; null when none is open
 std::vector<std::string>* g_capture = nullptr;  // caller's vector, not owned
 bool g_stderr = true;
 

@@ -29,7 +29,9 @@ void LocalAnalyticsService::ReportEvent(const std::string& name, const Analytics
     for (const AnalyticsParameter& p : parameters) {
         params.push_back({{"key", p.key}, {"type", AnalyticsValueTypeName(p.value)}, {"value", ValueToJson(p.value)}});
     }
-    OrderedJson line = {{"call", "report_event"}, {"event", name}, {"params", std::move(params)},
+    OrderedJson line = {{"call", "report_event"},
+                        {"event", name},
+                        {"params", std::move(params)},
                         {"time", JsonLinesFile::TimestampUtc()}};
     file_.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -15,7 +15,9 @@ public:
     std::vector<std::string> calls;
 
     void SetDevKey(const std::string& devKey) override { calls.push_back("SetDevKey:" + devKey); }
-    void SetIsDebug(bool isDebug) override { calls.push_back(std::string("SetIsDebug:") + (isDebug ? "true" : "false")); }
+    void SetIsDebug(bool isDebug) override {
+        calls.push_back(std::string("SetIsDebug:") + (isDebug ? "true" : "false"));
+    }
     void InitSdk(const std::string& devKey, const std::string& callbackObjectName) override {
         calls.push_back("InitSdk:" + devKey + ":" + callbackObjectName);
     }

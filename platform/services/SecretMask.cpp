@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-constexpr size_t SHOWN_TAIL = 4;        // characters of the secret left visible
+constexpr size_t SHOWN_TAIL = 4;          // characters of the secret left visible
 constexpr size_t MIN_LENGTH_TO_SHOW = 9;  // shorter secrets show nothing
 }  // namespace
 

@@ -39,8 +39,8 @@ public:
     // Opens (creating when missing) the file at path and loads every row into values
     // (cleared first). On anything but OK, returns null, fills error and leaves the
     // file closed.
-    static std::unique_ptr<SettingsDatabase> Open(const std::string& path, SettingsTable& values,
-                                                  OpenStatus& status, std::string& error);
+    static std::unique_ptr<SettingsDatabase> Open(const std::string& path, SettingsTable& values, OpenStatus& status,
+                                                  std::string& error);
 
     // Renames path to "<path>.damaged-<unix time>" (with "-N" added when that name
     // is taken), and its -wal and -shm files alongside it, so that a fresh database
@@ -61,9 +61,9 @@ private:
     bool Prepare(std::string& error);
     bool Apply(const SettingChange& change);
 
-    sqlite3* db_;                       // owned connection
-    sqlite3_stmt* upsert_ = nullptr;    // owned; INSERT .. ON CONFLICT DO UPDATE
-    sqlite3_stmt* erase_ = nullptr;     // owned; DELETE by key
+    sqlite3* db_;                     // owned connection
+    sqlite3_stmt* upsert_ = nullptr;  // owned; INSERT .. ON CONFLICT DO UPDATE
+    sqlite3_stmt* erase_ = nullptr;   // owned; DELETE by key
 };
 
 }  // namespace engine

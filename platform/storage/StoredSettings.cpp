@@ -41,8 +41,8 @@ bool StoredSettings::OpenFile(const std::string& path) {
     if (status == SettingsDatabase::OpenStatus::DAMAGED) {
         std::string movedTo, moveError;
         if (!SettingsDatabase::MoveAside(path, movedTo, moveError)) {
-            Debug::Log("StoredSettings: damaged settings file " + path + " (" + error +
-                       ") could not be moved aside (" + moveError + "); settings stay in memory only");
+            Debug::Log("StoredSettings: damaged settings file " + path + " (" + error + ") could not be moved aside (" +
+                       moveError + "); settings stay in memory only");
             return false;
         }
         Debug::Log("StoredSettings: damaged settings file " + path + " (" + error + ") moved to " + movedTo +

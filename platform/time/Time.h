@@ -43,7 +43,9 @@ public:
     static int TargetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     // The frame time a headless run uses: 1 / target frame rate, or 1/60 when none is set.
-    static float FixedFrameTime() { return targetFrameRate_ > 0 ? 1.0f / static_cast<float>(targetFrameRate_) : 1.0f / 60.0f; }
+    static float FixedFrameTime() {
+        return targetFrameRate_ > 0 ? 1.0f / static_cast<float>(targetFrameRate_) : 1.0f / 60.0f;
+    }
     static void RequestQuit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
     static void Reset() {

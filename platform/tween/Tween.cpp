@@ -28,8 +28,8 @@ TweenPlayer& PlayerOf(Component& target) {
 
 // A tween of one value of type V on component C: start taken at first step, then lerped.
 template <class C, class V>
-Tween::Handle Make(C& target, float duration, std::function<V(C&)> get, std::function<void(C&, const V&)> set,
-                   V to, std::function<V(const V&, const V&, float)> lerp) {
+Tween::Handle Make(C& target, float duration, std::function<V(C&)> get, std::function<void(C&, const V&)> set, V to,
+                   std::function<V(const V&, const V&, float)> lerp) {
     auto item = std::make_unique<TweenPlayer::Item>();
     item->target = RefBase(target.Id());
     item->duration = std::max(duration, 0.0f);
@@ -42,7 +42,9 @@ Tween::Handle Make(C& target, float duration, std::function<V(C&)> get, std::fun
 }
 
 Vector3 LerpVector(const Vector3& a, const Vector3& b, float t) { return Vector3::Lerp(a, b, t); }
-Quaternion LerpRotation(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
+Quaternion LerpRotation(const Quaternion& a, const Quaternion& b, float t) {
+    return Quaternion::SlerpUnclamped(a, b, t);
+}
 float LerpFloat(const float& a, const float& b, float t) { return Mathf::Lerp(a, b, t); }
 }  // namespace
 
@@ -85,8 +87,8 @@ SequenceHandle& SequenceHandle::SetLoops(int loops, LoopType) {
 
 Handle Move(Transform& t, const Vector3& to, float duration) {
     return Make<Transform, Vector3>(
-        t, duration, [](Transform& x) { return x.Position(); }, [](Transform& x, const Vector3& v) { x.SetPosition(v); },
-        to, LerpVector);
+        t, duration, [](Transform& x) { return x.Position(); },
+        [](Transform& x, const Vector3& v) { x.SetPosition(v); }, to, LerpVector);
 }
 
 Handle MoveY(Transform& t, float y, float duration) {
@@ -100,7 +102,9 @@ Handle MoveY(Transform& t, float y, float duration) {
         y, LerpFloat);
 }
 
-Handle Rotate(Transform& t, const Vector3& to, float duration) { return RotateQuaternion(t, Quaternion::Euler(to), duration); }
+Handle Rotate(Transform& t, const Vector3& to, float duration) {
+    return RotateQuaternion(t, Quaternion::Euler(to), duration);
+}
 
 Handle RotateQuaternion(Transform& t, const Quaternion& to, float duration) {
     return Make<Transform, Quaternion>(
@@ -116,8 +120,8 @@ Handle Scale(Transform& t, const Vector3& to, float duration) {
 
 Handle Fade(CanvasGroup& g, float to, float duration) {
     return Make<CanvasGroup, float>(
-        g, duration, [](CanvasGroup& x) { return x.Alpha(); }, [](CanvasGroup& x, const float& v) { x.SetAlpha(v); }, to,
-        LerpFloat);
+        g, duration, [](CanvasGroup& x) { return x.Alpha(); }, [](CanvasGroup& x, const float& v) { x.SetAlpha(v); },
+        to, LerpFloat);
 }
 
 SequenceHandle NewSequence(Scene& scene) {

@@ -21,12 +21,14 @@ uint64_t TweenPlayer::Add(std::unique_ptr<Item> item) {
 
 TweenPlayer::Item* TweenPlayer::Find(uint64_t id) const {
     // Items are in id order: binary search.
-    const auto it = std::lower_bound(items_.begin(), items_.end(), id, [](const auto& p, uint64_t v) { return p->id < v; });
+    const auto it =
+        std::lower_bound(items_.begin(), items_.end(), id, [](const auto& p, uint64_t v) { return p->id < v; });
     return it != items_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 size_t TweenPlayer::PlayingCount() const {
-    return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->inSequence; }));
+    return static_cast<size_t>(
+        std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->inSequence; }));
 }
 
 bool TweenPlayer::TargetAlive(const Item& item) const {

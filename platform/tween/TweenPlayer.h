@@ -22,13 +22,13 @@ public:
     // One tween or sequence. Members of a sequence are stepped by it, not by the player.
     struct Item {
         uint64_t id = 0;
-        RefBase target;               // the transform or canvas group changed
-        float duration = 0.0f;        // seconds
-        float elapsed = 0.0f;         // seconds played
+        RefBase target;         // the transform or canvas group changed
+        float duration = 0.0f;  // seconds
+        float elapsed = 0.0f;   // seconds played
         Ease ease = Ease::OutQuad;
-        bool started = false;         // start value taken
+        bool started = false;  // start value taken
         bool killed = false;
-        bool inSequence = false;      // owned by a sequence
+        bool inSequence = false;  // owned by a sequence
         std::function<void()> onComplete;
         // Applies the tween at eased progress e (0..1, may overshoot for other easings).
         std::function<void(float e)> apply;
@@ -36,7 +36,7 @@ public:
         std::function<void()> capture;
         // Sequence part: members in order and loop settings.
         std::vector<uint64_t> members;
-        int loops = 1;                // -1 without end
+        int loops = 1;  // -1 without end
         int loopsDone = 0;
         bool isSequence = false;
     };

@@ -70,12 +70,12 @@ private:
     void PlaceObject();
 
     Vector2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;  // pixels
-    float matchWidthOrHeight_ = 0.0f;  // 0 width .. 1 height
+    float matchWidthOrHeight_ = 0.0f;                             // 0 width .. 1 height
     int32_t sortingOrder_ = 0;
     // The layout in force (set by Refresh):
     bool laidOut_ = false;
-    Vector2 laidOutScreen_;     // screen pixels the tree is laid out for
-    float laidOutScale_ = 1.0f; // scale factor the tree is laid out with
+    Vector2 laidOutScreen_;      // screen pixels the tree is laid out for
+    float laidOutScale_ = 1.0f;  // scale factor the tree is laid out with
 };
 
 // The nearest Canvas on the component's object or above it; nullptr when the component

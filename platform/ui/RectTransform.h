@@ -117,7 +117,7 @@ private:
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
-    Vector2 sizeDelta_{100.0f, 100.0f};      // canvas units
+    Vector2 sizeDelta_{100.0f, 100.0f};       // canvas units
     AnchoredPositionField anchoredPosition_;  // what the next layout applies
 };
 

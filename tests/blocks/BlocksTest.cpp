@@ -126,7 +126,8 @@ TEST_F(Blocks_, AMovableHolderCarriesItsPieces) {
     Frames(1);
     GameObject* h = Find("Holder");
     EXPECT_EQ(h->GetTransform()->ChildCount(), 1);
-    h->GetComponent<engine::Transform>()->GetChild(0)->GetGameObject()->GetComponent<SlicedObject>()->Slice(VerticalCut(0));
+    h->GetComponent<engine::Transform>()->GetChild(0)->GetGameObject()->GetComponent<SlicedObject>()->Slice(
+        VerticalCut(0));
     Frames(3);
     ASSERT_EQ(h->GetTransform()->ChildCount(), 2);  // pieces attached to the split object's parent, and held
     for (int i = 0; i < 20; ++i) {

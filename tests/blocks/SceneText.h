@@ -37,21 +37,24 @@ protected:
 };
 
 // A cuttable block: mesh, mesh collider, body, splitter and SlicedObject, on layer 10.
-inline std::string Block(const std::string& name, const std::string& position, const std::string& size,
-                         bool kinematic, bool whole, float mass = 1.0f, const std::string& extra = "") {
+inline std::string Block(const std::string& name, const std::string& position, const std::string& size, bool kinematic,
+                         bool whole, float mass = 1.0f, const std::string& extra = "") {
     return R"({ "name": ")" + name + R"(", "layer": 10, "position": )" + position + R"(, "components": [
-        { "type": "MeshFilter", "fields": { "mesh": { "box": )" + size + R"( } } },
+        { "type": "MeshFilter", "fields": { "mesh": { "box": )" +
+           size + R"( } } },
         { "type": "MeshCollider" },
-        { "type": "Rigidbody", "fields": { "mass": )" + std::to_string(mass) + R"(, "isKinematic": )" +
-           (kinematic ? "true" : "false") + R"( } },
+        { "type": "Rigidbody", "fields": { "mass": )" +
+           std::to_string(mass) + R"(, "isKinematic": )" + (kinematic ? "true" : "false") + R"( } },
         { "type": "MeshSplitterComponent" },
-        { "type": "SlicedObject", "fields": { "meshSplitter": "#)" + name + R"(", "rigidbody": "#)" + name +
-           R"(", "IsWhole": )" + (whole ? "true" : "false") + R"( } } )" + extra + R"( ] })";
+        { "type": "SlicedObject", "fields": { "meshSplitter": "#)" +
+           name + R"(", "rigidbody": "#)" + name + R"(", "IsWhole": )" + (whole ? "true" : "false") + R"( } } )" +
+           extra + R"( ] })";
 }
 
 inline std::string Ground(const std::string& position = "[0, -0.5, 0]", const std::string& size = "[40, 1, 10]") {
     return R"({ "name": "Ground", "position": )" + position + R"(, "components": [
-        { "type": "BoxCollider", "fields": { "size": )" + size + R"( } } ] })";
+        { "type": "BoxCollider", "fields": { "size": )" +
+           size + R"( } } ] })";
 }
 
 }  // namespace blocks

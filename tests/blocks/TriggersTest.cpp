@@ -9,7 +9,8 @@ namespace {
 // A falling ball on `layer` that passes through three volumes stacked below it.
 std::string Scene(int layer) {
     return R"(
-      { "name": "Ball", "layer": )" + std::to_string(layer) + R"(, "position": [0, 6, 0], "components": [
+      { "name": "Ball", "layer": )" +
+           std::to_string(layer) + R"(, "position": [0, 6, 0], "components": [
           { "type": "SphereCollider", "fields": { "radius": 0.2 } }, { "type": "Rigidbody" } ] },
       { "name": "Check", "position": [0, 4, 0], "components": [
           { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [2, 0.5, 2] } },

@@ -17,10 +17,10 @@ TEST_F(CutLine, TheBarRunsFromTheFirstMarkerToTheSecondInCanvasUnits) {
         float length, angle;
     };
     const Case cases[] = {
-        {{100, 100, 0}, {300, 100, 0}, 100, 0},     // right: 200 pixels are 100 canvas units
-        {{300, 100, 0}, {100, 100, 0}, 100, 180},   // left
-        {{200, 400, 0}, {200, 100, 0}, 150, -90},   // down
-        {{250, 250, 0}, {250, 250, 0}, 0, 0},       // zero length
+        {{100, 100, 0}, {300, 100, 0}, 100, 0},    // right: 200 pixels are 100 canvas units
+        {{300, 100, 0}, {100, 100, 0}, 100, 180},  // left
+        {{200, 400, 0}, {200, 100, 0}, 150, -90},  // down
+        {{250, 250, 0}, {250, 250, 0}, 0, 0},      // zero length
     };
     for (const Case& c : cases) {
         line->SetFirstPointPosition(c.a);

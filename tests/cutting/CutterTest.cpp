@@ -39,7 +39,7 @@ TEST_F(CutterSwipes, ABudgetOfTwoCountsDownThenIgnoresPresses) {
     Pointer(Swipe(0.1, -2.2f, 1, -1.8f, -1) + Swipe(0.5, 1.8f, 1, 2.2f, -1) + Swipe(0.9, -1, 3, 1, 3.1f), 1.4f);
     EXPECT_EQ(cuts, (std::vector<int>{1, 0}));
     EXPECT_TRUE(scene.FindByPath("C")->GetComponent<SlicedObject>()->IsWhole);  // the third swipe found no budget
-    EXPECT_FALSE(cutter->CutterVisualizator()->IsShown());  // its press was ignored: no line shown
+    EXPECT_FALSE(cutter->CutterVisualizator()->IsShown());                      // its press was ignored: no line shown
 }
 
 TEST_F(CutterSwipes, APressAndAReleaseInOneFrameCountAsAPress) {
@@ -72,7 +72,8 @@ TEST_F(CutterSwipes, ALockedCutterIgnoresThePointer) {
 
 TEST_F(CutterSwipes, GetPointFindsThePlaneZeroUnderTheFinger) {
     LoadCutter(1, "");
-    for (const engine::Vector3 world : {engine::Vector3(0, 0, 0), engine::Vector3(-3, 2, 0), engine::Vector3(4, -5, 0)}) {
+    for (const engine::Vector3 world :
+         {engine::Vector3(0, 0, 0), engine::Vector3(-3, 2, 0), engine::Vector3(4, -5, 0)}) {
         const engine::Vector3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
         const engine::Vector3 p = cutter->GetPoint({screen.x, screen.y, 0});
         EXPECT_NEAR(p.x, world.x, 1e-3);

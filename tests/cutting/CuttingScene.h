@@ -76,8 +76,8 @@ protected:
     // Game time `dt` seconds from now, as script text.
     static std::string Later(double dt) { return std::to_string(engine::Time::Now() + dt); }
     std::string Tap(double dt, float px, float py) const {
-        return "{\"t\": " + Later(dt) + ", \"type\": \"tap\", \"x\": " + std::to_string(px) + ", \"y\": " +
-               std::to_string(py) + "}\n";
+        return "{\"t\": " + Later(dt) + ", \"type\": \"tap\", \"x\": " + std::to_string(px) +
+               ", \"y\": " + std::to_string(py) + "}\n";
     }
     // Screen pixels of a world point, as "x, y".
     std::string At(float x, float y) const {
@@ -101,8 +101,8 @@ inline std::string Block(const std::string& name, float x, float y) {
            R"(, 0], "components": [
         { "type": "MeshFilter", "fields": { "mesh": { "box": [1, 1, 1] } } }, { "type": "MeshCollider" },
         { "type": "Rigidbody", "fields": { "isKinematic": true } }, { "type": "MeshSplitterComponent" },
-        { "type": "SlicedObject", "fields": { "meshSplitter": "#)" + name + R"(", "rigidbody": "#)" + name +
-           R"(", "IsWhole": true } } ] })";
+        { "type": "SlicedObject", "fields": { "meshSplitter": "#)" +
+           name + R"(", "rigidbody": "#)" + name + R"(", "IsWhole": true } } ] })";
 }
 
 }  // namespace cuttingtest

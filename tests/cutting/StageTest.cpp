@@ -11,12 +11,15 @@ using Stage = CuttingScene;
 namespace {
 std::string Framing(float cameraZ, float probeX) {
     return R"(
-      { "name": "Camera", "position": [0, 1, )" + std::to_string(cameraZ) + R"(], "components": [
+      { "name": "Camera", "position": [0, 1, )" +
+           std::to_string(cameraZ) + R"(], "components": [
           { "type": "Camera", "fields": { "isMain": true, "fieldOfView": 60 } },
           { "type": "CameraHeightHandler", "fields": { "camera": "#Camera", "leftPoint": "#Left", "rightPoint": "#Right" } } ] },
-      { "name": "Left", "position": [)" + std::to_string(-probeX) + R"(, 1, 0], "components": [
+      { "name": "Left", "position": [)" +
+           std::to_string(-probeX) + R"(, 1, 0], "components": [
           { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [0.5, 0.5, 0.5] } }, { "type": "CameraHeightPoint" } ] },
-      { "name": "Right", "position": [)" + std::to_string(probeX) + R"(, 1, 0], "components": [
+      { "name": "Right", "position": [)" +
+           std::to_string(probeX) + R"(, 1, 0], "components": [
           { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [0.5, 0.5, 0.5] } }, { "type": "CameraHeightPoint" } ] })";
 }
 float CameraZ(engine::Scene& s) { return s.FindByPath("Camera")->GetTransform()->Position().z; }
@@ -56,7 +59,8 @@ TEST_F(Stage, FramingGivesUpWhenNoProbeCanComeIntoView) {
 }
 
 TEST_F(Stage, TheSkyAngleWrapsAt360Only) {
-    Load(R"({ "name": "Sky", "components": [ { "type": "SkyRotator", "fields": { "material": "test.sky", "speed": 100 } } ] },
+    Load(
+        R"({ "name": "Sky", "components": [ { "type": "SkyRotator", "fields": { "material": "test.sky", "speed": 100 } } ] },
             { "name": "Back", "components": [ { "type": "SkyRotator", "fields": { "material": "test.sky2", "speed": -100 } } ] })");
     SkyRotator* sky = scene.FindByPath("Sky")->GetComponent<SkyRotator>();
     const float first = sky->CurrentProgress();  // the first frame's step

@@ -39,7 +39,9 @@ TEST_F(BuildFlagsCommandTest, CommandLineTable) {
         {{"--platform", "android"}, 0, "FLAG_REMOTE_CONFIG;FLAG_AF;\n", ""},
         {{"--platform", "ios"}, 0, "FLAG_REMOTE_CONFIG;\n", ""},
         {{"--platform", "ios", "--defines", "A;FLAG_AF;B"}, 0, "A;B;FLAG_REMOTE_CONFIG;\n", ""},
-        {{"--defines", "X", "--platform", "android", "--data-dir", "/somewhere"}, 0, "X;FLAG_REMOTE_CONFIG;FLAG_AF;\n",
+        {{"--defines", "X", "--platform", "android", "--data-dir", "/somewhere"},
+         0,
+         "X;FLAG_REMOTE_CONFIG;FLAG_AF;\n",
          ""},
         {{}, BUILD_FLAGS_USAGE_ERROR, "", "nothing to do"},
         {{"--platform"}, BUILD_FLAGS_USAGE_ERROR, "", "--platform needs a value"},
@@ -78,8 +80,8 @@ TEST_F(BuildFlagsCommandTest, SetStoresEverySwitchAndFlushesTheStore) {
     engine::testing::TempDir dir;
     engine::StoredSettings& store = engine::StoredSettings::Global();
     ASSERT_TRUE(store.Open(dir.Path()));
-    Result r = RunCommand({"--set", "iOsAppsFlyer=1", "--set", "remoteConfig=1", "--set", "iOsAppsFlyer=0", "--set",
-                    "androidTenjin=1"});
+    Result r = RunCommand(
+        {"--set", "iOsAppsFlyer=1", "--set", "remoteConfig=1", "--set", "iOsAppsFlyer=0", "--set", "androidTenjin=1"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "iOsAppsFlyer=1\nremoteConfig=1\niOsAppsFlyer=0\nandroidTenjin=1\n");
     EXPECT_EQ(store.PendingCount(), 0u);

@@ -76,26 +76,31 @@ TEST_F(BuildSettingsTest, FlagGenerationTable) {
         std::string expectedAndroid;
     };
     const std::vector<std::string> everyService = {
-        "remoteConfig",      "iOsFaceboook",     "iOsGameAnalytics",     "iOsAppsFlyer",      "iOsFlurry",
-        "iOsTenjin",         "iOsIronSource",    "iOsYandexMetrica",     "iOsAppLovin",       "iOsSuperSonic",
-        "androidFaceboook",  "androidGameAnalytics", "androidAppsFlyer", "androidFlurry",     "androidTenjin",
+        "remoteConfig",      "iOsFaceboook",         "iOsGameAnalytics", "iOsAppsFlyer",     "iOsFlurry",
+        "iOsTenjin",         "iOsIronSource",        "iOsYandexMetrica", "iOsAppLovin",      "iOsSuperSonic",
+        "androidFaceboook",  "androidGameAnalytics", "androidAppsFlyer", "androidFlurry",    "androidTenjin",
         "androidIronSource", "androidYandexMetrica", "androidAppLovin",  "androidSuperSonic"};
     const std::string allFlags =
         "FLAG_REMOTE_CONFIG;FLAG_FA;FLAG_GA;FLAG_AF;FLAG_FlURRY;FLAG_TENJIN;FLAG_IRONSOURCE;FLAG_YANDEX_METRICA;"
         "FLAG_APPLOVIN;FLAG_SUPERSONIC;";
     const Case cases[] = {
         {"nothing on, nothing given", {}, "", "", ""},
-        {"remote config serves both platforms", {"remoteConfig", "androidAppsFlyer"}, "", "FLAG_REMOTE_CONFIG;",
+        {"remote config serves both platforms",
+         {"remoteConfig", "androidAppsFlyer"},
+         "",
+         "FLAG_REMOTE_CONFIG;",
          "FLAG_REMOTE_CONFIG;FLAG_AF;"},
         {"empty text with only the Android social SDK", {"androidFaceboook"}, "", "", "FLAG_FA;"},
         {"one foreign flag gets a separator", {"androidFaceboook"}, "MY_FLAG", "MY_FLAG;", "MY_FLAG;FLAG_FA;"},
-        {"a foreign list keeps its order and loses the old framework flags", {"iOsIronSource"},
-         "A;FLAG_AF;B;FLAG_IRONSOURCE;C;", "A;B;C;FLAG_IRONSOURCE;", "A;B;C;"},
+        {"a foreign list keeps its order and loses the old framework flags",
+         {"iOsIronSource"},
+         "A;FLAG_AF;B;FLAG_IRONSOURCE;C;",
+         "A;B;C;FLAG_IRONSOURCE;",
+         "A;B;C;"},
         {"an earlier generation is replaced, each flag at most once", everyService, allFlags + "X;" + allFlags,
          "X;" + allFlags, "X;" + allFlags},
         {"runs of separators and a leading one are reduced", {}, ";;A;;;B;", "A;B;", "A;B;"},
-        {"a foreign flag containing a framework flag loses that part", {}, "FLAG_FAST;FLAG_GAME", "ST;ME;",
-         "ST;ME;"},
+        {"a foreign flag containing a framework flag loses that part", {}, "FLAG_FAST;FLAG_GAME", "ST;ME;", "ST;ME;"},
         {"a cut that creates a flag cuts that too", {}, "FLAG_FLAG_FAFA;Z", "Z;", "Z;"},
         {"matching is case-sensitive", {}, "flag_fa;FLAG_FLURRY", "flag_fa;FLAG_FLURRY;", "flag_fa;FLAG_FLURRY;"},
         {"the iOs and android switches add no flag", {"iOs", "android"}, "", "", ""},

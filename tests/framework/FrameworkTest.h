@@ -47,8 +47,8 @@ inline void ResetBusChannels() {
 // Every stored key the framework writes, so tests start from an empty store.
 inline void ClearFrameworkKeys() {
     engine::StoredSettings& store = engine::StoredSettings::Global();
-    for (const char* key : {"Analytics_LevelIncrementalNumber", "Analytics_TotalLevelStartCounter",
-                            "Analytics_LevelPreviousNumber"}) {
+    for (const char* key :
+         {"Analytics_LevelIncrementalNumber", "Analytics_TotalLevelStartCounter", "Analytics_LevelPreviousNumber"}) {
         store.DeleteKey(key);
     }
     for (const char* name : Tallowmere::Scripts::Settings::MyBuildSettings::SwitchNames()) {

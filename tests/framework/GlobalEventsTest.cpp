@@ -203,7 +203,8 @@ TEST_F(GlobalEventsTest, RealAdRecordChannelsAreIndependent) {
     int shown = 0;
     GlobalEvents<events::OnAdsInterstitialClosed>::Happened.Subscribe(
         [&closed](events::OnAdsInterstitialClosed) { ++closed; });
-    GlobalEvents<events::OnAdsInterstitialShow>::Happened.Subscribe([&shown](events::OnAdsInterstitialShow) { ++shown; });
+    GlobalEvents<events::OnAdsInterstitialShow>::Happened.Subscribe(
+        [&shown](events::OnAdsInterstitialShow) { ++shown; });
     GlobalEvents<events::OnAdsInterstitialShow>::Call({});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(closed, 0);

@@ -159,8 +159,8 @@ TEST_F(MyAdsTest, RequestsAreDroppedWhileAnAdRunsAndForeverWithoutAnAnswer) {
     MyAds::ShowRewarded();      // dropped
     // The ad service never answers this rewarded request: nothing more is ever asked.
     RunTo(1000);
-    EXPECT_EQ(Requests().Entries(), (Entries{"120 s interstitial", "130 s interstitial closed", "130 s rewarded[]",
-                                            "130 s timer"}));
+    EXPECT_EQ(Requests().Entries(),
+              (Entries{"120 s interstitial", "130 s interstitial closed", "130 s rewarded[]", "130 s timer"}));
     EXPECT_TRUE(MyAds::InterstitialCanShow());
 }
 
@@ -201,10 +201,9 @@ TEST_F(MyAdsTest, LocalAdServiceAnswersEveryRequestOnceAfterItsDelay) {
     EXPECT_FALSE(service->IsShowing());
     // The rewarded close at 13 s cancelled the first wait: the loop wait ends at 73 s.
     RunTo(200);
-    EXPECT_EQ(Requests().Entries(),
-              (Entries{"10 s rewarded[]", "10 s timer", "13 s rewarded closed with reward", "73 s interstitial",
-                       "76 s interstitial closed", "136 s interstitial", "139 s interstitial closed",
-                       "199 s interstitial"}));
+    EXPECT_EQ(Requests().Entries(), (Entries{"10 s rewarded[]", "10 s timer", "13 s rewarded closed with reward",
+                                             "73 s interstitial", "76 s interstitial closed", "136 s interstitial",
+                                             "139 s interstitial closed", "199 s interstitial"}));
 }
 
 TEST_F(MyAdsTest, LocalAdServiceAnswersAtOnceWhenItGoesAway) {

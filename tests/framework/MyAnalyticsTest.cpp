@@ -7,10 +7,10 @@
 #include "FrameworkTest.h"
 
 using namespace frameworktest;
-using Tallowmere::Scripts::MyAnalytics::LevelLengthTimer;
-using Tallowmere::Scripts::MyAnalytics::MyAnalytics;
 using engine::AnalyticsParameters;
 using engine::AnalyticsValue;
+using Tallowmere::Scripts::MyAnalytics::LevelLengthTimer;
+using Tallowmere::Scripts::MyAnalytics::MyAnalytics;
 
 namespace {
 
@@ -42,8 +42,8 @@ protected:
     std::string LastLine() { return LogLines().empty() ? std::string() : LogLines().back(); }
 
     static AnalyticsParameters LevelKeys(int level, int name, int count, AnalyticsValue diff, int loop, bool random) {
-        return {{"level", level}, {"level_name", name}, {"level_count", count},
-                {"level_diff", std::move(diff)}, {"level_loop", loop}, {"level_random", random}};
+        return {{"level", level},     {"level_name", name},    {"level_count", count}, {"level_diff", std::move(diff)},
+                {"level_loop", loop}, {"level_random", random}};
     }
     static AnalyticsParameters FinishKeys(AnalyticsParameters keys, const char* result, float time, int progress) {
         keys.push_back({"result", std::string(result)});
@@ -64,8 +64,8 @@ TEST_F(MyAnalyticsTest, FirstEverStartReportsLevelOneAndStoresTheCounters) {
     MyAnalytics::SetUniqueLevelsCount(10);
     MyAnalytics::LevelStart(0, EASY);
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Analytics - LevelStart: currentLevel: 1 levelName: 0 "
-                                                          "totalLevelsPlayed: 1 levelLoop: 0 levelDiff: easy "
-                                                          "levelRandom: False"}));
+                                                    "totalLevelsPlayed: 1 levelLoop: 0 levelDiff: easy "
+                                                    "levelRandom: False"}));
     EXPECT_EQ(Social().AppEvents(), (std::vector<std::string>{"game_start"}));
     const auto& event = OnlyEvent();
     EXPECT_EQ(event.name, "level_start");
@@ -127,12 +127,11 @@ TEST_F(MyAnalyticsTest, LoopNumberIsTheIncrementalNumberDividedByTheUniqueCount)
         int expectedLoop;
     };
     const Case cases[] = {
-        {24, 10, 2},              // the 25th new level: loop 2
-        {9, 10, 1},               // the 10th: one pass done
-        {8, 10, 0},
-        {24, INT32_MAX, 0},       // before SetUniqueLevelsCount
-        {24, 0, 0},               // no unique levels: loop 0, no division
-        {24, -3, 0},              // a negative count: loop 0 as well
+        {24, 10, 2},                      // the 25th new level: loop 2
+        {9, 10, 1},                       // the 10th: one pass done
+        {8, 10, 0},  {24, INT32_MAX, 0},  // before SetUniqueLevelsCount
+        {24, 0, 0},                       // no unique levels: loop 0, no division
+        {24, -3, 0},                      // a negative count: loop 0 as well
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.storedIncremental << " / " << c.uniqueCount);
@@ -159,8 +158,8 @@ TEST_F(MyAnalyticsTest, FailureBeforeAnyStartReportsTheLoadedCountersAndNoDiffic
     BuildScene();
     MyAnalytics::LevelFailed(0, 0);
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Analytics - LevelFailed: currentLevel: 5 levelName: 0 "
-                                                          "totalLevelsPlayed: 7 levelDiff:  levelLoop: 0 "
-                                                          "levelRandom: False score: 0 time: 0 progress: 0"}));
+                                                    "totalLevelsPlayed: 7 levelDiff:  levelLoop: 0 "
+                                                    "levelRandom: False score: 0 time: 0 progress: 0"}));
     EXPECT_EQ(Social().AppEvents(), (std::vector<std::string>{"game_end"}));
     const auto& event = OnlyEvent();
     EXPECT_EQ(event.name, "level_finish");
@@ -214,8 +213,9 @@ TEST_F(MyAnalyticsTest, FailureSendsItsProgressAndTheScoreOnlyInTheLine) {
     RunUntil(scene_, engine::Time::Now() + 1.5);
     Clear();
     MyAnalytics::LevelFailed(40, 7);
-    EXPECT_EQ(LastLine(), "Analytics - LevelFailed: currentLevel: 1 levelName: 2 totalLevelsPlayed: 1 levelDiff: easy "
-                          "levelLoop: 0 levelRandom: False score: 7 time: 1 progress: 40");
+    EXPECT_EQ(LastLine(),
+              "Analytics - LevelFailed: currentLevel: 1 levelName: 2 totalLevelsPlayed: 1 levelDiff: easy "
+              "levelLoop: 0 levelRandom: False score: 7 time: 1 progress: 40");
     EXPECT_EQ(OnlyEvent().parameters, FinishKeys(LevelKeys(1, 2, 1, EASY, 0, false), "lose", 1.0f, 40));
 }
 
@@ -267,24 +267,53 @@ TEST_F(MyAnalyticsTest, OtherReportsTable) {
         AnalyticsParameters parameters;
     };
     const Case cases[] = {
-        {"LevelUp", [] { MyAnalytics::LevelUp(6); }, {"Analytics - LevelUp: 6"}, {"levelUp"}, "level_up",
+        {"LevelUp",
+         [] { MyAnalytics::LevelUp(6); },
+         {"Analytics - LevelUp: 6"},
+         {"levelUp"},
+         "level_up",
          {{"level", 6}}},
-        {"Tutorial", [] { MyAnalytics::Tutorial(2); }, {"Analytics - Tutorial: 2"}, {"tutorial: step_name - 2"},
-         "tutorial", {{"step_name", 2}}},
-        {"AdsEvent", [] { MyAnalytics::AdsEvent("ad_watch", "rewarded", "shop", "watched", true); },
-         {"Ads Event: ad_watch rewarded shop True"}, {}, "ad_watch",
-         {{"ad_type", std::string("rewarded")}, {"placement", std::string("shop")},
-          {"result", std::string("watched")}, {"connection", true}}},
-        {"SkinUnlockEvent", [] { MyAnalytics::SkinUnlockEvent("knight", "coins"); }, {"SkinUnlockEvent: knight coins"},
-         {}, "skin_unlock", {{"skinName", std::string("knight")}, {"unlockType", std::string("coins")}}},
+        {"Tutorial",
+         [] { MyAnalytics::Tutorial(2); },
+         {"Analytics - Tutorial: 2"},
+         {"tutorial: step_name - 2"},
+         "tutorial",
+         {{"step_name", 2}}},
+        {"AdsEvent",
+         [] { MyAnalytics::AdsEvent("ad_watch", "rewarded", "shop", "watched", true); },
+         {"Ads Event: ad_watch rewarded shop True"},
+         {},
+         "ad_watch",
+         {{"ad_type", std::string("rewarded")},
+          {"placement", std::string("shop")},
+          {"result", std::string("watched")},
+          {"connection", true}}},
+        {"SkinUnlockEvent",
+         [] { MyAnalytics::SkinUnlockEvent("knight", "coins"); },
+         {"SkinUnlockEvent: knight coins"},
+         {},
+         "skin_unlock",
+         {{"skinName", std::string("knight")}, {"unlockType", std::string("coins")}}},
         {"Log", [] { MyAnalytics::Log("opened", "ignored"); }, {"Analytics - Log: opened"}, {}, nullptr, {}},
-        {"OnAdsShowInterstitial", [] { MyAnalytics::OnAdsShowInterstitial(); }, {}, {"ad_shown_interstitial"},
-         nullptr, {}},
+        {"OnAdsShowInterstitial",
+         [] { MyAnalytics::OnAdsShowInterstitial(); },
+         {},
+         {"ad_shown_interstitial"},
+         nullptr,
+         {}},
         {"OnAdsShowBanner", [] { MyAnalytics::OnAdsShowBanner(); }, {}, {"banner_shown"}, nullptr, {}},
-        {"OnAdsShowRewarded(true)", [] { MyAnalytics::OnAdsShowRewarded(true); }, {}, {"rewarded_shown: True"},
-         nullptr, {}},
-        {"OnAdsShowRewarded(false)", [] { MyAnalytics::OnAdsShowRewarded(false); }, {}, {"rewarded_shown: False"},
-         nullptr, {}},
+        {"OnAdsShowRewarded(true)",
+         [] { MyAnalytics::OnAdsShowRewarded(true); },
+         {},
+         {"rewarded_shown: True"},
+         nullptr,
+         {}},
+        {"OnAdsShowRewarded(false)",
+         [] { MyAnalytics::OnAdsShowRewarded(false); },
+         {},
+         {"rewarded_shown: False"},
+         nullptr,
+         {}},
         {"NewHighScore", [] { MyAnalytics::NewHighScore(99); }, {}, {}, nullptr, {}},
     };
     for (const Case& c : cases) {

@@ -53,9 +53,8 @@ TEST_F(StartupServicesTest, SocialStartsOnWakeAndAttributionOnStartInOrder) {
     EXPECT_EQ(Social().calls, (Strings{"IsInitialized", "Init"}));
     EXPECT_TRUE(Attribution().calls.empty());
     scene.RunFrame(FRAME);
-    EXPECT_EQ(Attribution().calls,
-              (Strings{std::string("SetDevKey:") + DEV_KEY, "SetIsDebug:false",
-                       std::string("InitSdk:") + DEV_KEY + ":AppsFlyerTrackerCallbacks"}));
+    EXPECT_EQ(Attribution().calls, (Strings{std::string("SetDevKey:") + DEV_KEY, "SetIsDebug:false",
+                                            std::string("InitSdk:") + DEV_KEY + ":AppsFlyerTrackerCallbacks"}));
     // The social SDK completes later, successfully.
     Social().CompleteInit(true);
     EXPECT_EQ(Social().calls, (Strings{"IsInitialized", "Init", "IsInitialized", "ActivateApp"}));
@@ -64,8 +63,8 @@ TEST_F(StartupServicesTest, SocialStartsOnWakeAndAttributionOnStartInOrder) {
     scene.RunFrame(FRAME);
     ClearLog();
     scene.CreateGameObject("More")->AddComponent<MyFacebookAnalytics>();
-    EXPECT_EQ(Social().calls, (Strings{"IsInitialized", "Init", "IsInitialized", "ActivateApp", "IsInitialized",
-                                       "ActivateApp"}));
+    EXPECT_EQ(Social().calls,
+              (Strings{"IsInitialized", "Init", "IsInitialized", "ActivateApp", "IsInitialized", "ActivateApp"}));
     EXPECT_TRUE(LogLines().empty());
     // The attribution start runs once per instance.
     scene.RunFrame(FRAME);
@@ -101,13 +100,25 @@ TEST_F(StartupServicesTest, AttributionStartCases) {
     };
     const Case cases[] = {
         {"remote config set: no call at all", true, false, nullptr, {}},
-        {"debug off is set explicitly", false, false, nullptr,
+        {"debug off is set explicitly",
+         false,
+         false,
+         nullptr,
          {"SetDevKey:scene-key-123456", "SetIsDebug:false", "InitSdk:scene-key-123456:AppsFlyerTrackerCallbacks"}},
-        {"debug on", false, true, nullptr,
+        {"debug on",
+         false,
+         true,
+         nullptr,
          {"SetDevKey:scene-key-123456", "SetIsDebug:true", "InitSdk:scene-key-123456:AppsFlyerTrackerCallbacks"}},
-        {"the environment's key overrides the scene's", false, false, "env-key-abcdef",
+        {"the environment's key overrides the scene's",
+         false,
+         false,
+         "env-key-abcdef",
          {"SetDevKey:env-key-abcdef", "SetIsDebug:false", "InitSdk:env-key-abcdef:AppsFlyerTrackerCallbacks"}},
-        {"an empty environment value leaves the scene's key", false, false, "",
+        {"an empty environment value leaves the scene's key",
+         false,
+         false,
+         "",
          {"SetDevKey:scene-key-123456", "SetIsDebug:false", "InitSdk:scene-key-123456:AppsFlyerTrackerCallbacks"}},
     };
     for (const Case& c : cases) {

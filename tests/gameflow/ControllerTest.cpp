@@ -18,9 +18,7 @@ protected:
         engine::CanvasGroup* g = panel->GetComponent<engine::CanvasGroup>();
         return panel->IsShown() && g->Alpha() == 1.0f && g->BlocksRaycasts() && g->Interactable();
     }
-    bool Active(const std::string& backdrop) const {
-        return scene.FindByPath("Backgrounds/" + backdrop)->ActiveSelf();
-    }
+    bool Active(const std::string& backdrop) const { return scene.FindByPath("Backgrounds/" + backdrop)->ActiveSelf(); }
 };
 }  // namespace
 

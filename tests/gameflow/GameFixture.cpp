@@ -21,7 +21,9 @@ std::string Panel(const std::string& name, const std::string& component, const s
            "] }";
 }
 
-std::string Label(const std::string& name) { return R"({ "name": ")" + name + R"(", "components": [ { "type": "Text" } ] })"; }
+std::string Label(const std::string& name) {
+    return R"({ "name": ")" + name + R"(", "components": [ { "type": "Text" } ] })";
+}
 std::string ButtonObject(const std::string& name) {
     return R"({ "name": ")" + name + R"(", "components": [ { "type": "Image" }, { "type": "Button" } ] })";
 }
@@ -46,14 +48,16 @@ void GameFixture::TearDown() {
 
 void GameFixture::Start(const std::vector<std::string>& levels, const std::vector<std::string>& pool, bool debug,
                         int debugLevel) {
-    const std::string text = R"({ "objects": [
+    const std::string text =
+        R"({ "objects": [
       { "name": "Game", "components": [ { "type": "MainController", "fields": {
           "sceneUI": "#UI", "levelManager": "#Game/LevelManager", "cutter": "#Game/Cutter", "backgroundChanger": "#Backgrounds" } } ],
         "children": [
           { "name": "LevelManager", "components": [ { "type": "LevelManager", "fields": {
-              "debug": )" + std::string(debug ? "true" : "false") + R"(, "debugLevel": )" + std::to_string(debugLevel) +
-                             R"(, "levels": )" + List(levels) + R"(, "levelsWithoutTutotials": )" + List(pool) +
-                             R"(, "levelParent": "#Levels" } } ] },
+              "debug": )" +
+        std::string(debug ? "true" : "false") + R"(, "debugLevel": )" + std::to_string(debugLevel) + R"(, "levels": )" +
+        List(levels) + R"(, "levelsWithoutTutotials": )" + List(pool) +
+        R"(, "levelParent": "#Levels" } } ] },
           { "name": "Cutter", "components": [ { "type": "Cutter", "fields": {
               "camera": "#Camera", "cutterVisualizator": "#UI/CutLine", "cuttedLayers": [10] } } ] } ] },
       { "name": "Camera", "position": [0, 2, -10], "components": [ { "type": "Camera", "fields": { "isMain": true } } ] },
@@ -68,23 +72,25 @@ void GameFixture::Start(const std::vector<std::string>& levels, const std::vecto
       { "name": "UI", "components": [ { "type": "Canvas" }, { "type": "SceneUI", "fields": {
           "gameScreen": "#UI/GameScreen", "completeScreen": "#UI/CompleteScreen", "losingScreen": "#UI/LosingScreen" } } ],
         "children": [
-          )" + Panel("CutLine", "CutterVisualizator",
-                     R"(, "lineWidth": 12, "line": "#UI/CutLine/Line", "centerImg": "#UI/CutLine/Line", "firstPoint": "#UI/CutLine/First", "secondPoint": "#UI/CutLine/Second")",
-                     R"({ "name": "Line", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
+          )" +
+        Panel(
+            "CutLine", "CutterVisualizator",
+            R"(, "lineWidth": 12, "line": "#UI/CutLine/Line", "centerImg": "#UI/CutLine/Line", "firstPoint": "#UI/CutLine/First", "secondPoint": "#UI/CutLine/Second")",
+            R"({ "name": "Line", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
                         { "name": "First", "components": [ { "type": "RectTransform" } ] },
-                        { "name": "Second", "components": [ { "type": "RectTransform" } ] })") + ",\n" +
-                             Panel("GameScreen", "GameScreen",
-                                   R"(, "currentLevel": "#UI/GameScreen/Level", "availableCountOfCuts": "#UI/GameScreen/Cuts", "restartButton": "#UI/GameScreen/Restart")",
-                                   Label("Level") + "," + Label("Cuts") + "," + ButtonObject("Restart")) +
-                             ",\n" +
-                             Panel("CompleteScreen", "CompleteScreen",
-                                   R"(, "showDuration": 0.5, "completeButton": "#UI/CompleteScreen/Next")",
-                                   ButtonObject("Next")) +
-                             ",\n" +
-                             Panel("LosingScreen", "LosingScreen",
-                                   R"(, "showDuration": 0.5, "restartButton": "#UI/LosingScreen/Retry")",
-                                   ButtonObject("Retry")) +
-                             R"( ] } ] })";
+                        { "name": "Second", "components": [ { "type": "RectTransform" } ] })") +
+        ",\n" +
+        Panel(
+            "GameScreen", "GameScreen",
+            R"(, "currentLevel": "#UI/GameScreen/Level", "availableCountOfCuts": "#UI/GameScreen/Cuts", "restartButton": "#UI/GameScreen/Restart")",
+            Label("Level") + "," + Label("Cuts") + "," + ButtonObject("Restart")) +
+        ",\n" +
+        Panel("CompleteScreen", "CompleteScreen",
+              R"(, "showDuration": 0.5, "completeButton": "#UI/CompleteScreen/Next")", ButtonObject("Next")) +
+        ",\n" +
+        Panel("LosingScreen", "LosingScreen", R"(, "showDuration": 0.5, "restartButton": "#UI/LosingScreen/Retry")",
+              ButtonObject("Retry")) +
+        R"( ] } ] })";
     std::string error;
     ASSERT_TRUE(loader->LoadText(text, "game.json", error)) << error;
     Frame();
@@ -114,6 +120,8 @@ std::vector<std::string> GameFixture::Lines(const std::string& prefix) const {
     return out;
 }
 
-int GameFixture::StoredInt(const char* key, int absent) const { return engine::StoredSettings::Global().GetInt(key, absent); }
+int GameFixture::StoredInt(const char* key, int absent) const {
+    return engine::StoredSettings::Global().GetInt(key, absent);
+}
 
 }  // namespace gameflow

@@ -18,7 +18,7 @@ TEST_F(GameFixture, StoredValuesReadAsTheGameExpects) {
     Settings::SetVibrationEnabled(false);
     EXPECT_EQ(store.PendingCount(), 1u);  // not flushed by the setter
     Statistics::SetLevel(0);
-    EXPECT_EQ(Statistics::Level(), 0);  // used as stored
+    EXPECT_EQ(Statistics::Level(), 0);    // used as stored
     EXPECT_EQ(store.PendingCount(), 0u);  // the level setter flushes, carrying vibration along
     store.Close();
     store.Open(dir.Path());

@@ -24,7 +24,7 @@ TEST_F(Actions, ADoorCarriesHimOverWithOneDirectPlacementAndHeIsNotMovingMeanwhi
         last = p;
     }
     EXPECT_TRUE(transferSeen);
-    EXPECT_EQ(jumps, 1);  // set directly once, onto the transfer point
+    EXPECT_EQ(jumps, 1);                        // set directly once, onto the transfer point
     EXPECT_NEAR(framesStill / 60.0, 0.6, 0.1);  // the four waits of 0.15 s
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(losing, 0);

@@ -43,8 +43,8 @@ LevelBuilder& LevelBuilder::Finish(float x, float y) {
 LevelBuilder& LevelBuilder::Check(float x, float width) {
     const std::string name = "Check" + std::to_string(checks_.size());
     checks_.push_back("\"#Level/" + name + "\"");
-    children_.push_back(Box(name, 2, x, 1.0f, width, 2.0f, true,
-                            R"(, { "type": "Trigger", "fields": { "checkLayer": [12] } })"));
+    children_.push_back(
+        Box(name, 2, x, 1.0f, width, 2.0f, true, R"(, { "type": "Trigger", "fields": { "checkLayer": [12] } })"));
     return *this;
 }
 LevelBuilder& LevelBuilder::Ground(float x0, float x1, float top) {
@@ -52,25 +52,30 @@ LevelBuilder& LevelBuilder::Ground(float x0, float x1, float top) {
     return *this;
 }
 LevelBuilder& LevelBuilder::Wall(float x0, float x1, float bottom, float top) {
-    children_.push_back(Box("Wall" + std::to_string(counter_++), 8, (x0 + x1) / 2, (bottom + top) / 2, x1 - x0, top - bottom, false));
+    children_.push_back(
+        Box("Wall" + std::to_string(counter_++), 8, (x0 + x1) / 2, (bottom + top) / 2, x1 - x0, top - bottom, false));
     return *this;
 }
 LevelBuilder& LevelBuilder::Trap(float x0, float x1, float top) {
     const std::string name = "Trap" + std::to_string(counter_++);
-    children_.push_back(Box(name, 9, (x0 + x1) / 2, top - 0.5f, x1 - x0, 1.0f, true,
-                            R"(, { "type": "Trigger", "fields": { "checkLayer": [12] } }, { "type": "Trap", "fields": { "trigger": "#Level/)" +
-                                name + R"(" } })"));
+    children_.push_back(Box(
+        name, 9, (x0 + x1) / 2, top - 0.5f, x1 - x0, 1.0f, true,
+        R"(, { "type": "Trigger", "fields": { "checkLayer": [12] } }, { "type": "Trap", "fields": { "trigger": "#Level/)" +
+            name + R"(" } })"));
     return *this;
 }
 LevelBuilder& LevelBuilder::Block(const std::string& name, float x, float y, float sx, float sy, bool kinematic,
                                   bool whole, float mass) {
-    children_.push_back(R"({ "name": ")" + name + R"(", "layer": 10, "position": )" + Vec(x, y, 0) + R"(, "components": [
-        { "type": "MeshFilter", "fields": { "mesh": { "box": )" + Vec(sx, sy, 2) + R"( } } },
+    children_.push_back(
+        R"({ "name": ")" + name + R"(", "layer": 10, "position": )" + Vec(x, y, 0) + R"(, "components": [
+        { "type": "MeshFilter", "fields": { "mesh": { "box": )" +
+        Vec(sx, sy, 2) + R"( } } },
         { "type": "MeshCollider" },
-        { "type": "Rigidbody", "fields": { "mass": )" + F(mass) + R"(, "isKinematic": )" + (kinematic ? "true" : "false") + R"( } },
+        { "type": "Rigidbody", "fields": { "mass": )" +
+        F(mass) + R"(, "isKinematic": )" + (kinematic ? "true" : "false") + R"( } },
         { "type": "MeshSplitterComponent" },
-        { "type": "SlicedObject", "fields": { "meshSplitter": "#Level/)" + name + R"(", "rigidbody": "#Level/)" + name +
-                          R"(", "IsWhole": )" + (whole ? "true" : "false") + " } } ] }");
+        { "type": "SlicedObject", "fields": { "meshSplitter": "#Level/)" +
+        name + R"(", "rigidbody": "#Level/)" + name + R"(", "IsWhole": )" + (whole ? "true" : "false") + " } } ] }");
     return *this;
 }
 LevelBuilder& LevelBuilder::Door(float x0, float x1, float y) {
@@ -79,12 +84,18 @@ LevelBuilder& LevelBuilder::Door(float x0, float x1, float y) {
         "firstDoorPoint": "#Level/Door/FirstDoorPoint", "firstEndPoint": "#Level/Door/FirstEndPoint",
         "transferPoint": "#Level/Door/TransferPoint", "secondEndPoint": "#Level/Door/SecondEndPoint" } } ],
       "children": [
-        { "name": "FirstLeaf", "position": )" + Vec(x0, y + 1, 1) + R"( },
-        { "name": "SecondLeaf", "position": )" + Vec(x1, y + 1, 1) + R"( },
-        { "name": "FirstDoorPoint", "position": )" + Vec(x0, y, 0) + R"( },
-        { "name": "FirstEndPoint", "position": )" + Vec(x0 + 0.1f, y, 1) + R"( },
-        { "name": "TransferPoint", "position": )" + Vec(x1, y, 1) + R"( },
-        { "name": "SecondEndPoint", "position": )" + Vec(x1, y, 0) + " } ] }");
+        { "name": "FirstLeaf", "position": )" +
+                        Vec(x0, y + 1, 1) + R"( },
+        { "name": "SecondLeaf", "position": )" +
+                        Vec(x1, y + 1, 1) + R"( },
+        { "name": "FirstDoorPoint", "position": )" +
+                        Vec(x0, y, 0) + R"( },
+        { "name": "FirstEndPoint", "position": )" +
+                        Vec(x0 + 0.1f, y, 1) + R"( },
+        { "name": "TransferPoint", "position": )" +
+                        Vec(x1, y, 1) + R"( },
+        { "name": "SecondEndPoint", "position": )" +
+                        Vec(x1, y, 0) + " } ] }");
     return *this;
 }
 LevelBuilder& LevelBuilder::EnemyAt(float x) {
@@ -94,7 +105,8 @@ LevelBuilder& LevelBuilder::EnemyAt(float x) {
 }
 LevelBuilder& LevelBuilder::PrincessAt(float x) {
     hasPrincess_ = true;
-    children_.push_back(R"({ "include": "@prefabs/princess.json", "name": "Princess", "position": )" + Vec(x, 0, 0) + " }");
+    children_.push_back(R"({ "include": "@prefabs/princess.json", "name": "Princess", "position": )" + Vec(x, 0, 0) +
+                        " }");
     return *this;
 }
 
@@ -106,18 +118,23 @@ LevelBuilder& LevelBuilder::Extra(const std::string& objectJson) {
 std::string LevelBuilder::Json() const {
     std::string checks;
     for (size_t i = 0; i < checks_.size(); ++i) checks += (i ? ", " : "") + checks_[i];
-    std::string kids = R"({ "include": "@prefabs/hero.json", "name": "Hero", "position": )" + Vec(heroX_, heroY_, 0) + " }";
+    std::string kids =
+        R"({ "include": "@prefabs/hero.json", "name": "Hero", "position": )" + Vec(heroX_, heroY_, 0) + " }";
     kids += ",\n" + Box("Finish", 2, finishX_, finishY_ + 1.0f, 0.6f, 2.0f, true, R"(, { "type": "FinishObject" })");
     kids += R"(,
       { "name": "Celebration", "components": [ { "type": "ParticleSystem", "fields": {
           "duration": 2, "looping": false, "burstCount": 60, "emissionRate": 0, "playOnAwake": false } } ] })";
     for (const std::string& c : children_) kids += ",\n" + c;
     return R"({ "objects": [ { "name": "Level", "components": [ { "type": "Level", "fields": {
-        "availableNumberOfCuts": )" + std::to_string(budget_) + R"(, "levelCompletionType": )" + std::to_string(goal_) +
+        "availableNumberOfCuts": )" +
+           std::to_string(budget_) + R"(, "levelCompletionType": )" + std::to_string(goal_) +
            R"(, "character": "#Level/Hero", "finishObject": "#Level/Finish", "finishParticleEffects": "#Level/Celebration",
-        "enemy": )" + (hasEnemy_ ? std::string("\"#Level/Enemy\"") : "null") + R"(, "princess": )" +
-           (hasPrincess_ ? std::string("\"#Level/Princess\"") : "null") + R"(, "checkTriggers": [)" + checks + R"(] } } ],
-      "children": [ )" + kids + " ] } ] }";
+        "enemy": )" +
+           (hasEnemy_ ? std::string("\"#Level/Enemy\"") : "null") + R"(, "princess": )" +
+           (hasPrincess_ ? std::string("\"#Level/Princess\"") : "null") + R"(, "checkTriggers": [)" + checks +
+           R"(] } } ],
+      "children": [ )" +
+           kids + " ] } ] }";
 }
 
 void LevelTest::SetUp() {

@@ -32,8 +32,8 @@ public:
     // A trap volume from x0 to x1 whose top is at `top`.
     LevelBuilder& Trap(float x0, float x1, float top);
     // A cuttable block (kinematic when `kinematic`), by its centre and size.
-    LevelBuilder& Block(const std::string& name, float x, float y, float sx, float sy, bool kinematic, bool whole = true,
-                        float mass = 1.0f);
+    LevelBuilder& Block(const std::string& name, float x, float y, float sx, float sy, bool kinematic,
+                        bool whole = true, float mass = 1.0f);
     // A door: the hero enters at x0 and comes out at x1.
     LevelBuilder& Door(float x0, float x1, float y = 0.0f);
     LevelBuilder& EnemyAt(float x);

@@ -19,7 +19,9 @@ protected:
         b.Budget(budget).Ground(-3, 2).Ground(3.2f, 12).Trap(2, 3.2f, -3).Hero(0).Check(0).Finish(8);
         return b;
     }
-    engine::ParticleSystem* Effect(const std::string& path) { return Find(path)->GetComponent<engine::ParticleSystem>(); }
+    engine::ParticleSystem* Effect(const std::string& path) {
+        return Find(path)->GetComponent<engine::ParticleSystem>();
+    }
 };
 }  // namespace
 
@@ -108,10 +110,13 @@ TEST_F(LevelRun, ACheckThatFallsWithinADoorTransferLoses) {
     double transferStart = -1;
     {
         Play(LevelBuilder().Budget(1).Ground(-3, 12).Ground(14, 20).Door(11, 15).Hero(0).Check(0).Finish(18));
-        RunUntil([&] {
-            if (!Hero()->IsMoved() && Hero()->GetTransform()->Position().x > 10.5f) transferStart = engine::Time::Now();
-            return transferStart > 0;
-        }, 8.0f);
+        RunUntil(
+            [&] {
+                if (!Hero()->IsMoved() && Hero()->GetTransform()->Position().x > 10.5f)
+                    transferStart = engine::Time::Now();
+                return transferStart > 0;
+            },
+            8.0f);
         ASSERT_GT(transferStart, 4.0);
         scene.Clear(false);
         engine::Time::Reset();

@@ -77,8 +77,8 @@ TEST_F(Locomotion, StopsBeforeATrapGapAndReportsItOnce) {
     Seconds(3.0f);
     EXPECT_EQ(cantJump, 1);
     EXPECT_FALSE(Hero()->IsMoved());
-    EXPECT_LT(X(), 2.0f);      // still on his side
-    EXPECT_EQ(losing, 0);      // a cut is left: he waits
+    EXPECT_LT(X(), 2.0f);  // still on his side
+    EXPECT_EQ(losing, 0);  // a cut is left: he waits
     EXPECT_FALSE(Hero()->GetComponent<engine::Animator>()->GetBool("Movement"));
 }
 

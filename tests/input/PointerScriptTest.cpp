@@ -58,12 +58,13 @@ TEST(PointerScript, ExpansionCounts) {
 TEST(PointerScript, AcceptsCommentsBlankLinesAndEqualTimes) {
     PointerScript script;
     std::string error;
-    ASSERT_TRUE(script.Parse("# header\n\n   \n"
-                             "{\"t\": 1, \"type\": \"down\", \"x\": 1.5, \"y\": -2}\r\n"
-                             "  # indented comment\n"
-                             "{\"t\": 1, \"type\": \"move\", \"x\": 2, \"y\": 2}\n"
-                             "{\"t\": 1, \"type\": \"up\", \"x\": 3, \"y\": 3}",
-                             "s", error))
+    ASSERT_TRUE(
+        script.Parse("# header\n\n   \n"
+                     "{\"t\": 1, \"type\": \"down\", \"x\": 1.5, \"y\": -2}\r\n"
+                     "  # indented comment\n"
+                     "{\"t\": 1, \"type\": \"move\", \"x\": 2, \"y\": 2}\n"
+                     "{\"t\": 1, \"type\": \"up\", \"x\": 3, \"y\": 3}",
+                     "s", error))
         << error;
     ASSERT_EQ(script.events.size(), 3u);
     EXPECT_EQ(script.events[0].line, 4);
@@ -98,15 +99,24 @@ TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
         {R"({"frame": -1, "type": "down", "x": 1, "y": 1})", "s:1: \"frame\" must be a whole number of 0 or more"},
         {R"({"t": 0, "type": "down", "x": 1, "y": 1, "z": 0})", "s:1: unknown field \"z\" for down"},
         {"# ok\n[1, 2]", "s:2: expected a JSON object"},
-        {"\n\n  {\"t\": 0, \"type\": ", "s:3: not valid JSON: column 20: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
-        {down + R"({"t": 1, "type": "up", "x": 1, "y": 1})" "\n" R"({"t": 0.5, "type": "tap", "x": 1, "y": 1})",
+        {"\n\n  {\"t\": 0, \"type\": ",
+         "s:3: not valid JSON: column 20: syntax error while parsing value - unexpected end of input; expected '[', "
+         "'{', or a literal"},
+        {down + R"({"t": 1, "type": "up", "x": 1, "y": 1})"
+                "\n"
+                R"({"t": 0.5, "type": "tap", "x": 1, "y": 1})",
          "s:3: t 0.5 is earlier than the end of the event before (1); events must be in time order"},
-        {R"({"t": 1, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0.5})" "\n"
+        {R"({"t": 1, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0.5})"
+         "\n"
          R"({"t": 1.25, "type": "tap", "x": 1, "y": 1})",
          "s:2: t 1.25 is earlier than the end of the event before (1.5); events must be in time order"},
-        {R"({"frame": 3, "type": "tap", "x": 1, "y": 1})" "\n" R"({"frame": 2, "type": "tap", "x": 1, "y": 1})",
+        {R"({"frame": 3, "type": "tap", "x": 1, "y": 1})"
+         "\n"
+         R"({"frame": 2, "type": "tap", "x": 1, "y": 1})",
          "s:2: frame 2 is earlier than the end of the event before (3); events must be in time order"},
-        {R"({"frame": 0, "type": "tap", "x": 1, "y": 1})" "\n" R"({"t": 2, "type": "tap", "x": 1, "y": 1})",
+        {R"({"frame": 0, "type": "tap", "x": 1, "y": 1})"
+         "\n"
+         R"({"t": 2, "type": "tap", "x": 1, "y": 1})",
          "s:2: uses \"t\" but the lines before use \"frame\"; a script uses one of them throughout"},
         {down + DOWN, "s:2: down while the pointer is already down (pressed on line 1)"},
         {down + R"({"t": 0, "type": "tap", "x": 1, "y": 1})",
@@ -114,7 +124,8 @@ TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
         {R"({"t": 0, "type": "up", "x": 1, "y": 1})", "s:1: up while the pointer is not down"},
         {R"({"t": 0, "type": "swipe", "to": [1, 1], "duration": 1})", "s:1: missing field \"from\""},
         {R"({"t": 0, "type": "swipe", "from": [1], "to": [1, 1], "duration": 1})", "s:1: \"from\" must be [x, y]"},
-        {R"({"t": 0, "type": "swipe", "from": [1, "a"], "to": [1, 1], "duration": 1})", "s:1: \"from\" y is not a number"},
+        {R"({"t": 0, "type": "swipe", "from": [1, "a"], "to": [1, 1], "duration": 1})",
+         "s:1: \"from\" y is not a number"},
         {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1]})", "s:1: missing field \"duration\""},
         {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "durations": 1})",
          "s:1: unknown field \"durations\" for swipe"},
@@ -125,7 +136,8 @@ TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
         {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 1, "moves": 20000})",
          "s:1: a swipe expands to at most 10000 moves"},
         {R"({"t": 1e999, "type": "down", "x": 1, "y": 1})", "s:1: not valid JSON: number overflow parsing '1e999'"},
-        {R"({"frame": 4294967296, "type": "down", "x": 1, "y": 1})", "s:1: \"frame\" must be a whole number of 0 or more"},
+        {R"({"frame": 4294967296, "type": "down", "x": 1, "y": 1})",
+         "s:1: \"frame\" must be a whole number of 0 or more"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.script);

@@ -65,12 +65,8 @@ const std::vector<FrameCase>& FrameCases() {
             {"t": 0.02, "type": "up", "x": 2, "y": 2}
             {"t": 0.03, "type": "down", "x": 3, "y": 3})",
          {"down held @1,1", "held @1,1", "down held up @3,3", "held @3,3"}},
-        {"tap",
-         R"({"t": 0.016, "type": "tap", "x": 9, "y": 10})",
-         {"@0,0", "down up @9,10", "@9,10"}},
-        {"moves while up change the position only",
-         R"({"t": 0.0, "type": "move", "x": 3, "y": 4})",
-         {"@3,4", "@3,4"}},
+        {"tap", R"({"t": 0.016, "type": "tap", "x": 9, "y": 10})", {"@0,0", "down up @9,10", "@9,10"}},
+        {"moves while up change the position only", R"({"t": 0.0, "type": "move", "x": 3, "y": 4})", {"@3,4", "@3,4"}},
         {"frame script",
          R"(# frames, not seconds
             {"frame": 1, "type": "down", "x": 1, "y": 2}
@@ -93,8 +89,10 @@ TEST(ScriptedPointer, DeliversEachEventInItsFrame) {
 
 TEST(ScriptedPointer, TimedSwipeIsSeenFrameByFrame) {
     // 0.05 s at the default density: 2 moves at 1/60 s spacing, then the up.
-    const auto frames = RunFrames(R"({"t": 0.0, "type": "swipe", "from": [0, 0], "to": [300, 30], "duration": 0.05})", 5);
-    EXPECT_EQ(frames, (std::vector<std::string>{"down held @0,0", "held @100,10", "held @200,20", "up @300,30", "@300,30"}));
+    const auto frames =
+        RunFrames(R"({"t": 0.0, "type": "swipe", "from": [0, 0], "to": [300, 30], "duration": 0.05})", 5);
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"down held @0,0", "held @100,10", "held @200,20", "up @300,30", "@300,30"}));
 }
 
 TEST(Input, OnlyThePrimaryButtonExistsAndTheStateLastsOneFrame) {
@@ -132,8 +130,9 @@ TEST(ScriptedPointer, LoadsAFileAndNamesItInErrors) {
     EXPECT_EQ(pointer.Script().events.back().line, 4);
 
     EXPECT_FALSE(pointer.Load(dir + "/backwards.input", error));
-    EXPECT_EQ(error, dir + "/backwards.input:3: t 0.25 is earlier than the end of the event before (0.5); "
-                           "events must be in time order");
+    EXPECT_EQ(error, dir +
+                         "/backwards.input:3: t 0.25 is earlier than the end of the event before (0.5); "
+                         "events must be in time order");
     EXPECT_TRUE(pointer.Script().events.empty());
 
     for (const std::string& path : {dir + "/missing.input", dir}) {

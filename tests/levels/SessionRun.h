@@ -20,7 +20,7 @@ struct SessionRun {
     engine::testing::TempDir dir;
     engine::Debug::ScopedCapture quiet;  // keeps the analytics lines out of the test output
     cutpath::GameSession session;
-    std::vector<std::string> events;     // "loaded N", "completed N", "not_passed N", "cut N"
+    std::vector<std::string> events;  // "loaded N", "completed N", "not_passed N", "cut N"
     std::string error;
 
     // Opens and loads; `level` and `input` as for `cutpath run` (empty: none).
@@ -36,7 +36,8 @@ struct SessionRun {
         }
         if (!session.Open(o, error) || !session.LoadScene(error)) return false;
         LevelManager* lm = session.GetScene().FindObjectOfType<LevelManager>();
-        lm->OnLevelLoaded.Subscribe([this, lm] { events.push_back("loaded " + std::to_string(lm->CurrentLevelNumber())); });
+        lm->OnLevelLoaded.Subscribe(
+            [this, lm] { events.push_back("loaded " + std::to_string(lm->CurrentLevelNumber())); });
         lm->OnLevelCompleted.Subscribe([this] { events.push_back("completed"); });
         lm->OnLevelNotPassed.Subscribe([this] { events.push_back("not_passed"); });
         return true;

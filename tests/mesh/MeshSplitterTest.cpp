@@ -176,9 +176,11 @@ TEST(MeshSplitter, PlanesThatDoNotCrossGiveTheWholeMeshAndAnEmptyPart) {
         bool wholeOnPositive;
     };
     const Case cases[] = {
-        {{{1, 0, 0}, 5}, true},    {{{1, 0, 0}, -5}, false},
-        {{{1, 0, 0}, 0.5f}, true}, {{{-1, 0, 0}, 0.5f}, true},  // flush with the +x and -x faces
-        {Plane::FromNormalAndPoint({1, 1, 0}, {0.5f, 0.5f, 0}), false},  // along an edge
+        {{{1, 0, 0}, 5}, true},
+        {{{1, 0, 0}, -5}, false},
+        {{{1, 0, 0}, 0.5f}, true},
+        {{{-1, 0, 0}, 0.5f}, true},                                         // flush with the +x and -x faces
+        {Plane::FromNormalAndPoint({1, 1, 0}, {0.5f, 0.5f, 0}), false},     // along an edge
         {Plane::FromNormalAndPoint({1, 1, 1}, {0.5f, 0.5f, 0.5f}), false},  // through a corner
     };
     MeshSplitter splitter;
@@ -208,9 +210,9 @@ TEST(MeshSplitter, FacesInThePlaneStayWithTheSolidBehindThem) {
         Vector2 positiveMin, positiveMax, negativeMin, negativeMax;  // xy bounds of the pieces
     };
     const Case cases[] = {
-        {"lPrism", {{0, 1, 0}, -1}, 1.0f, 1.0f, {0, 1}, {1, 2}, {0, 0}, {2, 1}},   // y = 1, arm above
-        {"lPrism", {{0, -1, 0}, 1}, 2.0f, 1.0f, {0, 0}, {2, 1}, {0, 1}, {1, 2}},   // y = 1, bar above
-        {"lPrism", {{1, 0, 0}, -1}, 1.0f, 1.0f, {1, 0}, {2, 1}, {0, 0}, {1, 2}},   // x = 1
+        {"lPrism", {{0, 1, 0}, -1}, 1.0f, 1.0f, {0, 1}, {1, 2}, {0, 0}, {2, 1}},  // y = 1, arm above
+        {"lPrism", {{0, -1, 0}, 1}, 2.0f, 1.0f, {0, 0}, {2, 1}, {0, 1}, {1, 2}},  // y = 1, bar above
+        {"lPrism", {{1, 0, 0}, -1}, 1.0f, 1.0f, {1, 0}, {2, 1}, {0, 0}, {1, 2}},  // x = 1
         {"lPrism", {{-1, 0, 0}, 1}, 2.0f, 1.0f, {0, 0}, {1, 2}, {1, 0}, {2, 1}},
         // x = 0.2 runs along the left wall of the twoHolePrism's square hole
         {"twoHolePrism", {{1, 0, 0}, -0.2f}, 0.92f, 0.88f, {0.2f, -1}, {1, 1}, {-1, -1}, {0.2f, 1}},
@@ -219,7 +221,8 @@ TEST(MeshSplitter, FacesInThePlaneStayWithTheSolidBehindThem) {
     MeshSplitter splitter;
     const std::vector<test::Shape> shapes = test::Shapes();
     for (const Case& c : cases) {
-        const test::Shape& shape = *std::find_if(shapes.begin(), shapes.end(), [&](const test::Shape& s) { return s.name == c.shape; });
+        const test::Shape& shape =
+            *std::find_if(shapes.begin(), shapes.end(), [&](const test::Shape& s) { return s.name == c.shape; });
         SCOPED_TRACE(c.shape + " d=" + std::to_string(c.plane.distance) + " nx=" + std::to_string(c.plane.normal.x));
         Mesh positive, negative;
         ASSERT_TRUE(splitter.Split(shape.mesh, c.plane, positive, negative));
@@ -227,8 +230,10 @@ TEST(MeshSplitter, FacesInThePlaneStayWithTheSolidBehindThem) {
         EXPECT_NEAR(negative.SignedVolume(), shape.volume - c.positiveVolume, 1e-5f);
         EXPECT_NEAR(CapArea(positive), c.capArea, 1e-5f);
         EXPECT_NEAR(CapArea(negative), c.capArea, 1e-5f);
-        const std::pair<Vector3, Vector2> corners[] = {{positive.bounds.Min(), c.positiveMin}, {positive.bounds.Max(), c.positiveMax},
-                                                       {negative.bounds.Min(), c.negativeMin}, {negative.bounds.Max(), c.negativeMax}};
+        const std::pair<Vector3, Vector2> corners[] = {{positive.bounds.Min(), c.positiveMin},
+                                                       {positive.bounds.Max(), c.positiveMax},
+                                                       {negative.bounds.Min(), c.negativeMin},
+                                                       {negative.bounds.Max(), c.negativeMax}};
         for (const auto& [actual, expected] : corners) {
             EXPECT_NEAR(actual.x, expected.x, 1e-6f);
             EXPECT_NEAR(actual.y, expected.y, 1e-6f);
@@ -270,7 +275,8 @@ TEST(MeshSplitter, ResplittingAPieceReusesItsCutFaceSubMesh) {
         SCOPED_TRACE(shape.name);
         std::vector<Plane> planes;
         for (int i = 0; i < 4; ++i) {
-            const Vector3 inside = shape.mesh.bounds.center + Vector3::Scale(shape.mesh.bounds.extents, RandomDirection(rng) * 0.5f);
+            const Vector3 inside =
+                shape.mesh.bounds.center + Vector3::Scale(shape.mesh.bounds.extents, RandomDirection(rng) * 0.5f);
             planes.push_back(Plane::FromNormalAndPoint(RandomDirection(rng), inside));
         }
         const std::vector<Mesh> parts = splitter.SplitByPlanes(shape.mesh, planes);
@@ -293,7 +299,7 @@ TEST(MeshSplitter, TrianglesStayInTheirSubMesh) {
     const Mesh box = test::TwoMaterialBox();
     Mesh top, bottom;
     ASSERT_TRUE(splitter.Split(box, Plane({0, 1, 0}, -0.2f), top, bottom));  // y = 0.2
-    EXPECT_EQ(top.subMeshes[1].size(), box.subMeshes[1].size());           // the whole top face
+    EXPECT_EQ(top.subMeshes[1].size(), box.subMeshes[1].size());             // the whole top face
     EXPECT_TRUE(bottom.subMeshes[1].empty());
     for (uint32_t v : top.subMeshes[1]) EXPECT_EQ(top.normals[v], Vector3::Up());
 }

@@ -48,12 +48,11 @@ TEST(Bodies, FastThinPiecesAndFlatPointSetsLandOnThinFloors) {
     PhysicsWorld world;
     world.CreateCollider(BoxDesc({0, -0.025f, 0}, {5, 0.025f, 5}));  // 5 cm thick, top at 0
     // A 4 cm plate dropped from 10 m moves 28 cm per step at the end: more than both are thick.
-    const std::array<Vector3, 8> plate = {Vector3{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},
+    const std::array<Vector3, 8> plate = {Vector3{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f},      {0.5f, 0, 0.5f},
                                           {-0.5f, 0, 0.5f},         {-0.5f, 0.04f, -0.5f}, {0.5f, 0.04f, -0.5f},
                                           {0.5f, 0.04f, 0.5f},      {-0.5f, 0.04f, 0.5f}};
     // Four points in one plane: no volume, still a (thin) collider.
-    const std::array<Vector3, 4> flat = {Vector3{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},
-                                         {-0.5f, 0, 0.5f}};
+    const std::array<Vector3, 4> flat = {Vector3{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
     ColliderDesc piece;
     piece.shape = ShapeDesc::ConvexHull(plate);
     piece.motion = Motion::Dynamic;
@@ -162,7 +161,7 @@ TEST(Bodies, PoseCentreAndCentreOfMass) {
     world.SetGravity({0, 0, 0});
     // A hull whose volume centroid is at (2.5, 0.5, 0.5) in its own frame.
     const std::array<Vector3, 8> points = {Vector3{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0},
-                                           {2, 0, 1},         {3, 0, 1}, {3, 1, 1}, {2, 1, 1}};
+                                           {2, 0, 1},        {3, 0, 1}, {3, 1, 1}, {2, 1, 1}};
     ColliderDesc desc;
     desc.shape = ShapeDesc::ConvexHull(points);
     desc.motion = Motion::Dynamic;

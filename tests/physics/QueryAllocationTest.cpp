@@ -26,7 +26,6 @@ const bool g_bulletHooked = [] {
 }();
 }  // namespace
 
-
 using namespace engine;
 using namespace engine::test;
 

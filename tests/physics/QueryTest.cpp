@@ -110,7 +110,8 @@ TEST_F(QueryWorld, MaxDistanceAndLayerMaskFilter) {
         {-1, ALL_LAYERS, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RayHits(ALONG_X, c.maxDistance, c.mask), c.expected) << "maxDistance " << c.maxDistance << " mask " << c.mask;
+        EXPECT_EQ(RayHits(ALONG_X, c.maxDistance, c.mask), c.expected)
+            << "maxDistance " << c.maxDistance << " mask " << c.mask;
         RaycastHit hit;
         EXPECT_EQ(world.Raycast(ALONG_X, hit, c.maxDistance, c.mask), !c.expected.empty());
         if (!c.expected.empty()) {
@@ -126,7 +127,7 @@ TEST_F(QueryWorld, RaycastNonAllocKeepsWhatFitsOneHitPerCollider) {
 
     // A mesh with two front faces in the way (a zigzag) is still one collider, at its nearest.
     const std::array<Vector3, 8> points = {Vector3{20, -1, -1}, {20, 1, -1}, {20, 1, 2}, {20, -1, 2},
-                                           {22, -1, -1}, {22, 1, -1}, {22, 1, 2}, {22, -1, 2}};
+                                           {22, -1, -1},        {22, 1, -1}, {22, 1, 2}, {22, -1, 2}};
     const std::array<uint32_t, 12> twoWalls = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};  // both facing -x
     ColliderDesc mesh;
     mesh.shape = ShapeDesc::TriangleMesh(points, twoWalls);
@@ -145,9 +146,9 @@ TEST_F(QueryWorld, RaycastNonAllocKeepsWhatFitsOneHitPerCollider) {
 TEST_F(QueryWorld, TriangleMeshBackFacesAreSkipped) {
     // A closed cube of triangles around (0, 30, 0), faces wound to face outwards.
     const std::array<Vector3, 8> v = {Vector3{-1, 29, -1}, {1, 29, -1}, {1, 31, -1}, {-1, 31, -1},
-                                      {-1, 29, 1},  {1, 29, 1},  {1, 31, 1},  {-1, 31, 1}};
-    const std::array<uint32_t, 36> faces = {0, 2, 1, 0, 3, 2,  4, 5, 6, 4, 6, 7,  0, 1, 5, 0, 5, 4,
-                                            3, 7, 6, 3, 6, 2,  0, 4, 7, 0, 7, 3,  1, 2, 6, 1, 6, 5};
+                                      {-1, 29, 1},         {1, 29, 1},  {1, 31, 1},  {-1, 31, 1}};
+    const std::array<uint32_t, 36> faces = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                            3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
     ColliderDesc desc;
     desc.shape = ShapeDesc::TriangleMesh(v, faces);
     const ColliderHandle cube = world.CreateCollider(desc);

@@ -66,14 +66,10 @@ TEST(Triggers, OnlyPairsWithAMovingSideReport) {
         bool reports;
     };
     const Case cases[] = {
-        {Motion::Static, Motion::Static, false, false},
-        {Motion::Static, Motion::Static, true, false},
-        {Motion::Static, Motion::Kinematic, false, true},
-        {Motion::Static, Motion::Dynamic, false, true},
-        {Motion::Kinematic, Motion::Static, false, true},
-        {Motion::Kinematic, Motion::Static, true, true},
-        {Motion::Kinematic, Motion::Kinematic, false, true},
-        {Motion::Dynamic, Motion::Static, false, true},
+        {Motion::Static, Motion::Static, false, false},      {Motion::Static, Motion::Static, true, false},
+        {Motion::Static, Motion::Kinematic, false, true},    {Motion::Static, Motion::Dynamic, false, true},
+        {Motion::Kinematic, Motion::Static, false, true},    {Motion::Kinematic, Motion::Static, true, true},
+        {Motion::Kinematic, Motion::Kinematic, false, true}, {Motion::Dynamic, Motion::Static, false, true},
     };
     for (const Case& c : cases) {
         PhysicsWorld world;
@@ -152,7 +148,7 @@ TEST(Triggers, ReportsComeInPairOrder) {
     PhysicsWorld world;
     world.SetGravity({0, 0, 0});
     for (int i = 0; i < 3; ++i) world.CreateCollider(SphereDesc({float(i), 0, 0}, 0.3f, Motion::Dynamic));
-    world.CreateCollider(TriggerBox({1, 0, 0}, {3, 1, 1}));            // slot 3
+    world.CreateCollider(TriggerBox({1, 0, 0}, {3, 1, 1}));                              // slot 3
     world.CreateCollider(TriggerBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Motion::Kinematic));  // slot 4, meets 0 and 3
     EXPECT_EQ(StepAndReport(world), "E3:0 E3:1 E3:2 E3:4 E4:0");
 }

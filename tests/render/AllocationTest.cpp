@@ -10,7 +10,6 @@
 #include "platform/time/Time.h"
 #include "support/AllocationCounter.h"
 
-
 using namespace engine;
 
 TEST(RenderAllocation, FramesOfAnimatorsParticlesAndCameraAllocateNothing) {

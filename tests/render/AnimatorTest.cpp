@@ -73,8 +73,8 @@ TEST(AnimatorHash, IsFnv1aAndStableAcrossCallsAndTypes) {
     static_assert(Animator::StringToHash("Movement") == Material::PropertyToID("Movement"));
     const std::string runtime = "Movement";
     EXPECT_EQ(Animator::StringToHash(runtime), Animator::StringToHash("Movement"));
-    const char* names[] = {"Movement", "Stuck", "Fall", "Attack", "FinishNumber",
-                           "Finish", "IsGrounded", "LowJump", "CloseFall", "_Rotation"};
+    const char* names[] = {"Movement", "Stuck",      "Fall",    "Attack",    "FinishNumber",
+                           "Finish",   "IsGrounded", "LowJump", "CloseFall", "_Rotation"};
     for (const char* a : names)
         for (const char* b : names)
             if (std::string(a) != b) {

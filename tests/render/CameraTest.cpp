@@ -112,8 +112,10 @@ TEST_F(CameraTest, FrustumPlanesPointInwardsInTheirOrder) {
     EXPECT_LT(along(FrustumSide::Up, t->Up()), 0.0f);
     EXPECT_NEAR(along(FrustumSide::Near, t->Forward()), 1.0f, 1e-5);
     EXPECT_NEAR(along(FrustumSide::Far, t->Forward()), -1.0f, 1e-5);
-    EXPECT_NEAR(planes[static_cast<size_t>(FrustumSide::Near)].GetDistanceToPoint(t->Position()), -cam->nearClipPlane, 1e-4);
-    EXPECT_NEAR(planes[static_cast<size_t>(FrustumSide::Far)].GetDistanceToPoint(t->Position()), cam->farClipPlane, 0.5);
+    EXPECT_NEAR(planes[static_cast<size_t>(FrustumSide::Near)].GetDistanceToPoint(t->Position()), -cam->nearClipPlane,
+                1e-4);
+    EXPECT_NEAR(planes[static_cast<size_t>(FrustumSide::Far)].GetDistanceToPoint(t->Position()), cam->farClipPlane,
+                0.5);
 }
 
 TEST_F(CameraTest, BoxesInsideOutsideAndStraddlingTheFrustum) {
@@ -145,7 +147,8 @@ TEST_F(CameraTest, BoxesInsideOutsideAndStraddlingTheFrustum) {
         const Transform* t = cam->GetTransform();
         const FrustumPlanes planes = cam->CalculateFrustumPlanes();
         for (const Case& c : cases) {
-            const Vector3 world = t->Position() + t->Right() * c.center.x + t->Up() * c.center.y + t->Forward() * c.center.z;
+            const Vector3 world =
+                t->Position() + t->Right() * c.center.x + t->Up() * c.center.y + t->Forward() * c.center.z;
             EXPECT_EQ(TestPlanesAABB(planes, Bounds(world, Vector3::One() * c.size)), c.visible) << c.name;
         }
     }

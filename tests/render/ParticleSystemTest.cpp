@@ -45,10 +45,20 @@ TEST_F(ParticleSystemTest, IsPlayingFollowsTheTimeline) {
         std::vector<Check> checks;
     };
     const Case cases[] = {
-        {"non-looping plays on until its last particle has died", false, 20, NEVER,
+        {"non-looping plays on until its last particle has died",
+         false,
+         20,
+         NEVER,
          {{0.5f, true, true}, {1.3f, true, true}, {1.65f, false, false}}},
-        {"non-looping without particles ends with its cycle", false, 0, NEVER, {{0.9f, true, false}, {1.1f, false, false}}},
-        {"looping plays until stopped; particles out fly their life", true, 20, 3.0f,
+        {"non-looping without particles ends with its cycle",
+         false,
+         0,
+         NEVER,
+         {{0.9f, true, false}, {1.1f, false, false}}},
+        {"looping plays until stopped; particles out fly their life",
+         true,
+         20,
+         3.0f,
          {{2.9f, true, true}, {3.0f, false, true}, {3.3f, false, true}, {3.6f, false, false}}},
     };
     for (const Case& c : cases) {

@@ -87,11 +87,13 @@ TEST_F(RenderSceneFileTest, LoadsEveryRenderComponentAndTheMaterialsSection) {
 
 TEST_F(RenderSceneFileTest, AMaterialEntryDescribesTheWholeMaterial) {
     std::string error;
-    ASSERT_TRUE(Load(R"({"materials": {"test.reload": {"color": "#ff0000", "floats": {"_A": 1}}}, "objects": []})", error))
+    ASSERT_TRUE(
+        Load(R"({"materials": {"test.reload": {"color": "#ff0000", "floats": {"_A": 1}}}, "objects": []})", error))
         << error;
     const std::shared_ptr<Material> m = Material::Get("test.reload");
     EXPECT_EQ(m->color, (Color{1, 0, 0, 1}));
-    ASSERT_TRUE(Load(R"({"materials": {"test.reload": {"texture": "sprites/wall.png"}}, "objects": []})", error)) << error;
+    ASSERT_TRUE(Load(R"({"materials": {"test.reload": {"texture": "sprites/wall.png"}}, "objects": []})", error))
+        << error;
     EXPECT_EQ(Material::Get("test.reload"), m);  // the same material, described anew
     EXPECT_EQ(m->color, Color{});
     EXPECT_FALSE(m->HasFloat(Material::PropertyToID("_A")));

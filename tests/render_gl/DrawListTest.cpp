@@ -71,7 +71,7 @@ TEST_F(DrawListTest, MeshesWithRenderersInTheirMaterial) {
     EXPECT_FALSE(block.castShadows);
     EXPECT_EQ(block.worldBounds.center, (engine::Vector3{1, 2, 3}));
     EXPECT_EQ(block.worldBounds.extents, (engine::Vector3{1, 0.5f, 0.5f}));  // scaled 2 along x
-    const engine::gl::DrawItem& bare = list.items[1];  // no material: grey, no texture
+    const engine::gl::DrawItem& bare = list.items[1];                        // no material: grey, no texture
     EXPECT_EQ(bare.color, engine::gl::NO_MATERIAL_COLOR);
     EXPECT_EQ(bare.texture, nullptr);
     // Nothing for a mesh without a renderer, an inactive object or a flattened one: the rest is the princess.

@@ -23,10 +23,12 @@ namespace {
 constexpr int W = 540, H = 960;  // the test scene's portrait screen, half the reference size
 
 // The test scene's colours (data/scene.json).
-constexpr engine::Color LABEL{1.0f, 0.125f, 0.5f, 1.0f};       // #ff2080
-constexpr engine::Color TITLE{0.125f, 0.878f, 0.314f, 1.0f};   // #20e050
+constexpr engine::Color LABEL{1.0f, 0.125f, 0.5f, 1.0f};      // #ff2080
+constexpr engine::Color TITLE{0.125f, 0.878f, 0.314f, 1.0f};  // #20e050
 
-bool Orange(const engine::Color& c) { return c.r > 0.45f && c.r > c.g * 1.4f && c.g > c.b * 1.3f; }  // the blocks, lit or shaded
+bool Orange(const engine::Color& c) {
+    return c.r > 0.45f && c.r > c.g * 1.4f && c.g > c.b * 1.3f;
+}  // the blocks, lit or shaded
 bool ShirtBlue(const engine::Color& c) { return c.b > 0.35f && c.b > c.r * 2.0f && c.b > c.g * 1.4f; }
 bool LabelPink(const engine::Color& c) { return Near(c, LABEL, 0.2f); }
 bool TitleGreen(const engine::Color& c) { return Near(c, TITLE, 0.2f); }
@@ -149,7 +151,8 @@ TEST(CompletionFrame, TheScreenShowsAfterItsDelayAndNotBefore) {
 
     // The celebration's particles fly around their emitter while the screen waits.
     const engine::Vector3 emitter = game.Find("Celebration")->GetTransform()->Position();
-    const engine::Vector3 a = game.Project(emitter + engine::Vector3{-2.5f, -2.5f, 0}), b = game.Project(emitter + engine::Vector3{2.5f, 2.5f, 0});
+    const engine::Vector3 a = game.Project(emitter + engine::Vector3{-2.5f, -2.5f, 0}),
+                          b = game.Project(emitter + engine::Vector3{2.5f, 2.5f, 0});
     const PixelRect around{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)};
     auto yellow = [](const engine::Color& c) { return c.r > 0.7f && c.g > 0.6f && c.b < 0.5f; };
     EXPECT_GT(CountPixels(waiting, around, yellow), 20);

@@ -46,14 +46,18 @@ TEST(Utf8, DecodesLatinTextAndMarksBrokenBytes) {
     std::vector<uint32_t> out;
     engine::gl::DecodeUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", out);
     EXPECT_EQ(out, (std::vector<uint32_t>{0x41, 0xE9, 0x20AC, 0x1F600}));
-    engine::gl::DecodeUtf8("\xFF" "a\xC3", out);  // a stray byte, a letter, a sequence cut short
+    engine::gl::DecodeUtf8(
+        "\xFF"
+        "a\xC3",
+        out);  // a stray byte, a letter, a sequence cut short
     EXPECT_EQ(out, (std::vector<uint32_t>{0xFFFD, 0x61, 0xFFFD}));
     engine::gl::DecodeUtf8("\xE2\x28\xA1", out);  // a lead byte without its continuation
     EXPECT_EQ(out[0], 0xFFFDu);
 }
 
 TEST(SpritePaths, OnlyRelativePathsInsideTheAssetFolder) {
-    for (const char* ok : {"sprites/hand.png", "a.png", "sprites/./x.png"}) EXPECT_TRUE(engine::gl::TextureCache::IsSafeRelativePath(ok)) << ok;
+    for (const char* ok : {"sprites/hand.png", "a.png", "sprites/./x.png"})
+        EXPECT_TRUE(engine::gl::TextureCache::IsSafeRelativePath(ok)) << ok;
     for (const char* bad : {"", "/etc/passwd", "../secret.png", "sprites/../../x.png", ".."})
         EXPECT_FALSE(engine::gl::TextureCache::IsSafeRelativePath(bad)) << bad;
 }
@@ -64,14 +68,16 @@ TEST(GlMath, NormalMatrixUndoesNonUniformScale) {
     // A normal along local x (scaled by 2) stays perpendicular to the scaled surface: it ends up
     // along world -z... turned by the rotation and divided by the scale.
     const engine::Vector3 local{1, 0, 0};
-    const engine::Vector3 world{n[0] * local.x + n[3] * local.y + n[6] * local.z, n[1] * local.x + n[4] * local.y + n[7] * local.z,
+    const engine::Vector3 world{n[0] * local.x + n[3] * local.y + n[6] * local.z,
+                                n[1] * local.x + n[4] * local.y + n[7] * local.z,
                                 n[2] * local.x + n[5] * local.y + n[8] * local.z};
     const engine::Vector3 want = engine::Quaternion::Euler(0, 90, 0) * engine::Vector3{0.5f, 0, 0};
     EXPECT_NEAR(world.x, want.x, 1e-5f);
     EXPECT_NEAR(world.y, want.y, 1e-5f);
     EXPECT_NEAR(world.z, want.z, 1e-5f);
     EXPECT_LT(engine::gl::Determinant3(engine::Matrix4x4::TRS({}, {}, {-1, 1, 1})), 0.0f);
-    EXPECT_EQ(engine::gl::NormalMatrix(engine::Matrix4x4::TRS({}, {}, {1, 0, 1})), engine::gl::Matrix3{});  // flat: zeros
+    EXPECT_EQ(engine::gl::NormalMatrix(engine::Matrix4x4::TRS({}, {}, {1, 0, 1})),
+              engine::gl::Matrix3{});  // flat: zeros
 }
 
 TEST(GlMath, WorldMatrixIsTheChainOfLocalPoses) {

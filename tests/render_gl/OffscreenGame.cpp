@@ -26,7 +26,8 @@ void Picture::SaveIfAsked(const std::string& name) const {
     const char* dir = std::getenv("CUTPATH_TEST_PICTURES");
     if (!dir || !*dir) return;
     std::string error;
-    if (!engine::gl::WritePng((fs::path(dir) / (name + ".png")).string(), width, height, rgba, error)) ADD_FAILURE() << error;
+    if (!engine::gl::WritePng((fs::path(dir) / (name + ".png")).string(), width, height, rgba, error))
+        ADD_FAILURE() << error;
 }
 
 PixelRect ScreenRectOf(const engine::RectTransform& rect) {
@@ -61,11 +62,14 @@ PixelRect Around(const engine::Vector3& p, int half) {
 }
 
 bool Near(const engine::Color& c, const engine::Color& want, float tolerance) {
-    return std::fabs(c.r - want.r) <= tolerance && std::fabs(c.g - want.g) <= tolerance && std::fabs(c.b - want.b) <= tolerance;
+    return std::fabs(c.r - want.r) <= tolerance && std::fabs(c.g - want.g) <= tolerance &&
+           std::fabs(c.b - want.b) <= tolerance;
 }
 
 std::string DataPath(const std::string& relative) { return (fs::path(CUTPATH_TEST_DATA_DIR) / relative).string(); }
-std::string AssetPath(const std::string& relative) { return (fs::path(CUTPATH_SOURCE_DIR) / "assets" / relative).string(); }
+std::string AssetPath(const std::string& relative) {
+    return (fs::path(CUTPATH_SOURCE_DIR) / "assets" / relative).string();
+}
 
 OffscreenGame::OffscreenGame() = default;
 

@@ -35,9 +35,12 @@ float Difference(const std::vector<RigPart>& a, const std::vector<RigPart>& b) {
 engine::Bounds BoundsOf(const std::vector<RigPart>& parts) {
     engine::Bounds all;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const engine::Bounds b = engine::gl::TransformBounds(parts[i].local, engine::gl::ShapeMesh(parts[i].shape)->bounds);
-        if (i == 0) all = b;
-        else all.Encapsulate(b);
+        const engine::Bounds b =
+            engine::gl::TransformBounds(parts[i].local, engine::gl::ShapeMesh(parts[i].shape)->bounds);
+        if (i == 0)
+            all = b;
+        else
+            all.Encapsulate(b);
     }
     return all;
 }
@@ -57,9 +60,9 @@ float LowestHand(const std::vector<RigPart>& parts) {
     return lowest;
 }
 
-constexpr AnimatorState HERO_STATES[] = {AnimatorState::Idle,   AnimatorState::Walk,    AnimatorState::LowJump,
-                                         AnimatorState::Fall,   AnimatorState::CloseFall, AnimatorState::Stuck,
-                                         AnimatorState::Finish0, AnimatorState::Finish1, AnimatorState::Attack};
+constexpr AnimatorState HERO_STATES[] = {AnimatorState::Idle,    AnimatorState::Walk,      AnimatorState::LowJump,
+                                         AnimatorState::Fall,    AnimatorState::CloseFall, AnimatorState::Stuck,
+                                         AnimatorState::Finish0, AnimatorState::Finish1,   AnimatorState::Attack};
 
 TEST(RigPose, EveryHeroStateHasAPoseOfItsOwn) {
     for (float n : {0.3f, 0.7f}) {
@@ -68,8 +71,8 @@ TEST(RigPose, EveryHeroStateHasAPoseOfItsOwn) {
             for (AnimatorState b : HERO_STATES) {
                 if (a == b) continue;
                 EXPECT_GT(Difference(Pose(AnimatorRig::Hero, a, t, n), Pose(AnimatorRig::Hero, b, t, n)), 0.02f)
-                    << engine::GetAnimatorStateInfo(a).name << " looks like " << engine::GetAnimatorStateInfo(b).name << " at "
-                    << n;
+                    << engine::GetAnimatorStateInfo(a).name << " looks like " << engine::GetAnimatorStateInfo(b).name
+                    << " at " << n;
             }
         }
     }
@@ -80,17 +83,18 @@ TEST(RigPose, ClocksMoveThePoses) {
         AnimatorRig rig;
         AnimatorState state;
     };
-    const Case moving[] = {{AnimatorRig::Hero, AnimatorState::Walk},     {AnimatorRig::Hero, AnimatorState::Fall},
-                           {AnimatorRig::Hero, AnimatorState::Stuck},    {AnimatorRig::Hero, AnimatorState::Finish0},
-                           {AnimatorRig::Hero, AnimatorState::Finish1},  {AnimatorRig::Hero, AnimatorState::Attack},
-                           {AnimatorRig::Hero, AnimatorState::CloseFall}, {AnimatorRig::Enemy, AnimatorState::Finish},
+    const Case moving[] = {{AnimatorRig::Hero, AnimatorState::Walk},       {AnimatorRig::Hero, AnimatorState::Fall},
+                           {AnimatorRig::Hero, AnimatorState::Stuck},      {AnimatorRig::Hero, AnimatorState::Finish0},
+                           {AnimatorRig::Hero, AnimatorState::Finish1},    {AnimatorRig::Hero, AnimatorState::Attack},
+                           {AnimatorRig::Hero, AnimatorState::CloseFall},  {AnimatorRig::Enemy, AnimatorState::Finish},
                            {AnimatorRig::Princess, AnimatorState::Finish}, {AnimatorRig::Enemy, AnimatorState::Idle}};
     for (const Case& c : moving) {
         EXPECT_GT(Difference(Pose(c.rig, c.state, 0.2f, 0.2f), Pose(c.rig, c.state, 0.45f, 0.45f)), 0.02f)
             << engine::AnimatorRigName(c.rig) << " " << engine::GetAnimatorStateInfo(c.state).name;
     }
     // A loop comes back to where it started.
-    EXPECT_LT(Difference(Pose(AnimatorRig::Hero, AnimatorState::Walk, 0.5f, 0.0f), Pose(AnimatorRig::Hero, AnimatorState::Walk, 0.5f, 0.9999f)),
+    EXPECT_LT(Difference(Pose(AnimatorRig::Hero, AnimatorState::Walk, 0.5f, 0.0f),
+                         Pose(AnimatorRig::Hero, AnimatorState::Walk, 0.5f, 0.9999f)),
               0.01f);
 }
 
@@ -99,7 +103,8 @@ TEST(RigPose, ModelsStandOnTheirOriginAtTheCharactersHeight) {
         AnimatorRig rig;
         float height;  // units, roughly
     };
-    for (const Case& c : {Case{AnimatorRig::Hero, 1.6f}, Case{AnimatorRig::Enemy, 2.1f}, Case{AnimatorRig::Princess, 1.5f}}) {
+    for (const Case& c :
+         {Case{AnimatorRig::Hero, 1.6f}, Case{AnimatorRig::Enemy, 2.1f}, Case{AnimatorRig::Princess, 1.5f}}) {
         const engine::Bounds b = BoundsOf(Pose(c.rig, AnimatorState::Idle, 0.0f, 0.0f));
         EXPECT_NEAR(b.Min().y, 0.0f, 0.05f) << engine::AnimatorRigName(c.rig);
         EXPECT_NEAR(b.Max().y, c.height, 0.15f) << engine::AnimatorRigName(c.rig);
@@ -110,7 +115,8 @@ TEST(RigPose, ModelsStandOnTheirOriginAtTheCharactersHeight) {
 TEST(RigPose, WhatOnlySomeStatesShow) {
     // The sword comes out for the attack only.
     for (AnimatorState s : HERO_STATES) {
-        EXPECT_EQ(CountColoured(Pose(AnimatorRig::Hero, s, 0.5f, 0.5f), engine::gl::RigColors::BLADE), s == AnimatorState::Attack ? 1 : 0)
+        EXPECT_EQ(CountColoured(Pose(AnimatorRig::Hero, s, 0.5f, 0.5f), engine::gl::RigColors::BLADE),
+                  s == AnimatorState::Attack ? 1 : 0)
             << engine::GetAnimatorStateInfo(s).name;
     }
     // The finish jump lifts the hero; the fall flings his hands up above his shoulders.

@@ -85,7 +85,7 @@ TEST_F(SdlPointerTest, TheFirstFingerIsThePointerAndMadeUpMouseEventsAreIgnored)
     cutpath::SdlPointer pointer(window);
     pointer.Handle(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
     pointer.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 50, 100, SDL_TOUCH_MOUSEID));  // SDL's copy of the touch
-    pointer.Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));                 // a second finger
+    pointer.Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));                   // a second finger
     engine::PointerState s = Frame(pointer);
     EXPECT_TRUE(s.pressed && s.held);
     EXPECT_EQ(s.position, (engine::Vector2{0.25f * W, 0.75f * H}));

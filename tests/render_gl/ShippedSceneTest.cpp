@@ -51,9 +51,12 @@ TEST(ShippedScene, TheFirstLevelShowsTheHeroTheBlocksTheBackdropAndTheLevelLabel
         // The block's front face on the screen (the tutorial's hand may cover part of it).
         const engine::MeshFilter* filter = block->GetComponent<engine::MeshFilter>();
         ASSERT_TRUE(filter && filter->GetMesh()) << block->GetGameObject()->Name();
-        const engine::Bounds b = engine::gl::TransformBounds(engine::gl::WorldMatrix(*block->GetTransform()), filter->GetMesh()->bounds);
-        const engine::Vector3 a = game.Project({b.Min().x, b.Min().y, b.Min().z}), c = game.Project({b.Max().x, b.Max().y, b.Min().z});
-        const PixelRect face{static_cast<int>(a.x) + 2, static_cast<int>(a.y) + 2, static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2};
+        const engine::Bounds b =
+            engine::gl::TransformBounds(engine::gl::WorldMatrix(*block->GetTransform()), filter->GetMesh()->bounds);
+        const engine::Vector3 a = game.Project({b.Min().x, b.Min().y, b.Min().z}),
+                              c = game.Project({b.Max().x, b.Max().y, b.Min().z});
+        const PixelRect face{static_cast<int>(a.x) + 2, static_cast<int>(a.y) + 2, static_cast<int>(c.x) - 2,
+                             static_cast<int>(c.y) - 2};
         ASSERT_GT(face.Area(), 0) << block->GetGameObject()->Name();
         EXPECT_GT(ChangeWhenHidden(game, block->GetGameObject(), p, face), CHANGED) << block->GetGameObject()->Name();
     }

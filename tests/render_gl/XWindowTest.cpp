@@ -25,8 +25,8 @@
 namespace rendergl {
 namespace {
 
-constexpr int W = 540, H = 960;          // the game's window, in window units
-constexpr double START_SECONDS = 60.0;   // for the display and the game to come up (sanitizer builds are slow)
+constexpr int W = 540, H = 960;         // the game's window, in window units
+constexpr double START_SECONDS = 60.0;  // for the display and the game to come up (sanitizer builds are slow)
 
 // Counts the lines of `text` that hold `needle`.
 int CountLines(const std::string& text, const std::string& needle) {
@@ -78,27 +78,33 @@ WindowPoint InWindow(const engine::Vector3& world) {
 }
 
 TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh installs them)";
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh installs them)";
     const int display = FreeDisplay();
     ASSERT_GT(display, 0) << "no free X display number";
     const std::string name = ":" + std::to_string(display);
     TempFolder tmp;
     ChildProcess xvfb;
-    ASSERT_TRUE(xvfb.Start({"Xvfb", name, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"}, {}, "", tmp.File("xvfb.txt")));
+    ASSERT_TRUE(
+        xvfb.Start({"Xvfb", name, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"}, {}, "", tmp.File("xvfb.txt")));
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    ASSERT_TRUE(WaitFor([&] { return access(socket.c_str(), F_OK) == 0; }, START_SECONDS)) << ReadText(tmp.File("xvfb.txt"));
+    ASSERT_TRUE(WaitFor([&] { return access(socket.c_str(), F_OK) == 0; }, START_SECONDS))
+        << ReadText(tmp.File("xvfb.txt"));
     const std::vector<std::string> env = {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11"};
 
     ChildProcess game;
     const std::string events = tmp.File("events.txt"), log = tmp.File("game.txt");
-    ASSERT_TRUE(game.Start({CUTPATH_EXECUTABLE, "play", "--scene", DataPath("scene.json"), "--level", DataPath("levels/cut.json"),
-                            "--screen", std::to_string(W) + "x" + std::to_string(H), "--data-dir", tmp.File("data"), "--events",
-                            "--seconds", "300"},
+    ASSERT_TRUE(game.Start({CUTPATH_EXECUTABLE, "play", "--scene", DataPath("scene.json"), "--level",
+                            DataPath("levels/cut.json"), "--screen", std::to_string(W) + "x" + std::to_string(H),
+                            "--data-dir", tmp.File("data"), "--events", "--seconds", "300"},
                            env, events, log));
-    ASSERT_TRUE(WaitFor([&] { return CountLines(ReadText(events), "level_loaded") == 1; }, START_SECONDS)) << ReadText(log);
+    ASSERT_TRUE(WaitFor([&] { return CountLines(ReadText(events), "level_loaded") == 1; }, START_SECONDS))
+        << ReadText(log);
 
     std::string window;
-    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "Cutpath"}, env, tmp.File("window.txt"), "", START_SECONDS), 0);
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "Cutpath"}, env, tmp.File("window.txt"), "",
+                         START_SECONDS),
+              0);
     std::istringstream(ReadText(tmp.File("window.txt"))) >> window;
     ASSERT_FALSE(window.empty());
 
@@ -106,17 +112,21 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
     // game's first frames (slow ones: fonts and shaders are made then) are behind it, so the
     // drag below spans several frames.
     ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "r"}, env, "", "", START_SECONDS), 0);
-    EXPECT_TRUE(WaitFor([&] { return CountLines(ReadText(events), "level_loaded") == 2; }, START_SECONDS)) << ReadText(events);
+    EXPECT_TRUE(WaitFor([&] { return CountLines(ReadText(events), "level_loaded") == 2; }, START_SECONDS))
+        << ReadText(events);
 
     // Down above the beam, through it, released below it: a real drag over several frames.
-    const WindowPoint top = InWindow({0.8f, 3.2f, 0.0f}), middle = InWindow({0.8f, 1.5f, 0.0f}), bottom = InWindow({0.8f, -0.3f, 0.0f});
+    const WindowPoint top = InWindow({0.8f, 3.2f, 0.0f}), middle = InWindow({0.8f, 1.5f, 0.0f}),
+                      bottom = InWindow({0.8f, -0.3f, 0.0f});
     auto x = [](const WindowPoint& p) { return std::to_string(p.x); };
     auto y = [](const WindowPoint& p) { return std::to_string(p.y); };
-    const std::vector<std::string> drag = {"xdotool", "mousemove", "--window", window, x(top), y(top), "mousedown", "1",
-                                           "sleep", "0.3", "mousemove", "--window", window, x(middle), y(middle), "sleep", "0.3",
-                                           "mousemove", "--window", window, x(bottom), y(bottom), "sleep", "0.3", "mouseup", "1"};
+    const std::vector<std::string> drag = {
+        "xdotool",  "mousemove", "--window", window,    x(top),    y(top),    "mousedown", "1",   "sleep",
+        "0.3",      "mousemove", "--window", window,    x(middle), y(middle), "sleep",     "0.3", "mousemove",
+        "--window", window,      x(bottom),  y(bottom), "sleep",   "0.3",     "mouseup",   "1"};
     ASSERT_EQ(RunProgram(drag, env, "", "", START_SECONDS), 0);
-    EXPECT_TRUE(WaitFor([&] { return CountLines(ReadText(events), "\"cut_made\",\"cuts_left\":2") == 1; }, START_SECONDS))
+    EXPECT_TRUE(
+        WaitFor([&] { return CountLines(ReadText(events), "\"cut_made\",\"cuts_left\":2") == 1; }, START_SECONDS))
         << ReadText(events);
 
     // Esc quits; the game ends normally.

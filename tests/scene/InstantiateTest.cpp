@@ -20,9 +20,9 @@ TEST(Instantiate, CopiesListedFieldsAndRemapsReferencesInsideTheCopy) {
     auto* innerRec = inner->AddComponent<Recorder>();
     innerRec->label = "inner";
     auto* h = tmpl->AddComponent<Holder>();
-    h->recorder = innerRec;                 // inside the copied tree
-    h->point = inner->GetTransform();       // inside
-    h->object = outside;                    // outside: kept
+    h->recorder = innerRec;            // inside the copied tree
+    h->point = inner->GetTransform();  // inside
+    h->object = outside;               // outside: kept
     h->many = {innerRec, outsideRec};
     h->count = 7;
     h->speed = 2.5f;

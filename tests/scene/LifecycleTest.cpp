@@ -85,8 +85,8 @@ TEST_F(LifecycleTest, StartNeverRunsInsideTheCallThatMadeTheComponent) {
     Recorder::Log().clear();
     scene.RunFrame(0.1f);
     // The recorder made inside Start wakes at once and starts in the same pass, after that Start returned.
-    EXPECT_EQ(Recorder::Log(), (Log{"spawner.Start", "r.Awake", "r.OnEnable", "spawner.Start.end", "late.Start",
-                                    "late.Update"}));
+    EXPECT_EQ(Recorder::Log(),
+              (Log{"spawner.Start", "r.Awake", "r.OnEnable", "spawner.Start.end", "late.Start", "late.Update"}));
 }
 
 TEST_F(LifecycleTest, RefsReadNullOnlyAfterTheEndOfTheFrame) {

@@ -15,8 +15,8 @@ namespace {
 struct ChooseCase {
     const char* name;
     const char* overridePath;
-    const char* xdg;   // null: unset
-    const char* home;  // null: unset
+    const char* xdg;       // null: unset
+    const char* home;      // null: unset
     const char* expected;  // empty: an error is expected
 };
 

@@ -146,7 +146,10 @@ TEST(SdkServices, MaskSecretShowsAtMostTheLastFourCharacters) {
         const char* masked;
     };
     const Case cases[] = {
-        {"", ""}, {"abc", "****"}, {"12345678", "****"}, {"123456789", "****6789"},
+        {"", ""},
+        {"abc", "****"},
+        {"12345678", "****"},
+        {"123456789", "****6789"},
         {"JNLMSIW9LXUYPDMTZCJ73ICFDTHVS12D", "****S12D"},
     };
     for (const Case& c : cases) EXPECT_EQ(MaskSecret(c.secret), c.masked) << c.secret;

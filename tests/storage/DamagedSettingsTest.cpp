@@ -22,7 +22,8 @@ void WriteCorruptSettingsFile(const std::string& path) {
     {
         SqliteProbe probe(path);
         probe.Exec("PRAGMA journal_mode = DELETE");
-        probe.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID");
+        probe.Exec(
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID");
         probe.Exec(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
             "INSERT INTO settings SELECT 'key-' || i, i FROM n");
@@ -48,7 +49,8 @@ const std::vector<DamageCase>& DamageCases() {
          }},
         {"foreign database",
          [](const std::string& path) {
-             SqliteProbe(path).Exec("CREATE TABLE players (name TEXT, score INTEGER); INSERT INTO players VALUES ('x', 1)");
+             SqliteProbe(path).Exec(
+                 "CREATE TABLE players (name TEXT, score INTEGER); INSERT INTO players VALUES ('x', 1)");
          }},
         {"our table next to another",
          [](const std::string& path) {

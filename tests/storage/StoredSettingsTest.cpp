@@ -100,9 +100,9 @@ TEST(StoredSettings, SaveWritesOnlyWhatChangedSinceTheLastFlushInWalMode) {
     probe.Exec("UPDATE settings SET value = 100 WHERE key = 'a'; UPDATE settings SET value = 300 WHERE key = 'c'");
     store.SetInt("b", 20);
     store.SetInt("c", 30);
-    store.SetInt("c", 3);      // back to the flushed value: not a change
+    store.SetInt("c", 3);  // back to the flushed value: not a change
     store.SetInt("d", 4);
-    store.DeleteKey("d");      // added and removed between flushes: not a change
+    store.DeleteKey("d");  // added and removed between flushes: not a change
     store.SetInt("e", 5);
     store.DeleteKey("e");
     store.SetInt("e", 6);

@@ -32,7 +32,9 @@ void* CountedMalloc(std::size_t size) {
 void* operator new(std::size_t size) { return testsupport::CountedMalloc(size); }
 void* operator new[](std::size_t size) { return testsupport::CountedMalloc(size); }
 void* operator new(std::size_t size, std::align_val_t align) { return testsupport::CountedAlignedMalloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return testsupport::CountedAlignedMalloc(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return testsupport::CountedAlignedMalloc(size, align);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

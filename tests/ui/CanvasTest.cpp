@@ -83,7 +83,7 @@ TEST_F(UiTest, TheLayoutFollowsANewScreenAtTheNextFrame) {
     EXPECT_EQ(hand->AnchoredPosition(), Vector2(300, 400));
     EXPECT_EQ(label->AnchoredPosition(), Vector2(0, -120));
 
-    Screen::SetSize(1080, 2400);  // taller phone; width matched: scale stays 1
+    Screen::SetSize(1080, 2400);                               // taller phone; width matched: scale stays 1
     EXPECT_EQ(corner->GetTransform()->Position().y, 1890.0f);  // not before the next frame
     scene.RunFrame(1 / 60.0f);
     EXPECT_EQ(canvas->ScaleFactor(), 1.0f);

@@ -4,7 +4,6 @@
 #include "PointerEventsTest.h"
 #include "support/AllocationCounter.h"
 
-
 using namespace engine;
 using namespace uitest;
 
@@ -38,7 +37,9 @@ TEST(PointerAllocation, TheUiStepAllocatesNothing) {
         const int y = frame % 8 == 1 ? 960 : 560;
         const std::string at = R"("x": )" + std::to_string(400 + frame % 200) + R"(, "y": )" + std::to_string(y);
         script += R"({"frame": )" + std::to_string(frame) + R"(, "type": "down", )" + at + "}\n";
-        script += R"({"frame": )" + std::to_string(frame + 1) + R"(, "type": "move", "x": 450, "y": 960})" "\n";
+        script += R"({"frame": )" + std::to_string(frame + 1) +
+                  R"(, "type": "move", "x": 450, "y": 960})"
+                  "\n";
         script += R"({"frame": )" + std::to_string(frame + 2) + R"(, "type": "up", )" + at + "}\n";
     }
     t.Load(script);

@@ -34,23 +34,22 @@ TEST(PointerEvents, ReachTheRightHandlers) {
     const EventCase cases[] = {
         {"a tap goes down, up and clicks on the topmost element", NoSetup,
          R"({"frame": 1, "type": "tap", )" AT_BUTTON "}", "Button:down Button:up Button:click"},
-        {"a press held over frames clicks on release", NoSetup,
-         R"({"frame": 1, "type": "down", )" AT_BUTTON R"(}
+        {"a press held over frames clicks on release", NoSetup, R"({"frame": 1, "type": "down", )" AT_BUTTON R"(}
             {"frame": 4, "type": "up", )" AT_BUTTON "}",
          "Button:down Button:up Button:click"},
-        {"press and release inside one frame are a click", NoSetup,
-         R"({"frame": 2, "type": "down", )" AT_OTHER R"(}
+        {"press and release inside one frame are a click", NoSetup, R"({"frame": 2, "type": "down", )" AT_OTHER R"(}
             {"frame": 2, "type": "up", )" AT_OTHER "}",
          "Other:down Other:up Other:click"},
-        {"a hidden panel lets the hit through to what lies behind", [](PointerScreen& t) {
+        {"a hidden panel lets the hit through to what lies behind",
+         [](PointerScreen& t) {
              t.group->SetAlpha(0);
              t.group->SetBlocksRaycasts(false);
              t.group->SetInteractable(false);
          },
          R"({"frame": 1, "type": "tap", )" AT_BUTTON "}", "Back:down Back:up Back:click"},
         {"a shown but inert panel catches the hit and reacts to nothing",
-         [](PointerScreen& t) { t.group->SetInteractable(false); },
-         R"({"frame": 1, "type": "tap", )" AT_BUTTON "}", ""},
+         [](PointerScreen& t) { t.group->SetInteractable(false); }, R"({"frame": 1, "type": "tap", )" AT_BUTTON "}",
+         ""},
         {"an image with raycastTarget off is not hit",
          [](PointerScreen& t) { t.button->GetGameObject()->GetComponent<Image>()->SetRaycastTarget(false); },
          R"({"frame": 1, "type": "tap", )" AT_BUTTON "}", "Back:down Back:up Back:click"},
@@ -68,8 +67,7 @@ TEST(PointerEvents, ReachTheRightHandlers) {
          R"({"frame": 1, "type": "down", )" AT_BACK R"(}
             {"frame": 3, "type": "up", )" AT_BUTTON "}",
          "Back:down Button:move Back:up"},
-        {"moves over elements while the pointer is up", NoSetup,
-         R"({"frame": 1, "type": "move", )" AT_BUTTON R"(}
+        {"moves over elements while the pointer is up", NoSetup, R"({"frame": 1, "type": "move", )" AT_BUTTON R"(}
             {"frame": 2, "type": "move", "x": 541, "y": 960}
             {"frame": 3, "type": "move", )" AT_OTHER R"(}
             {"frame": 4, "type": "move", )" AT_OTHER "}",
@@ -102,7 +100,9 @@ TEST(PointerEvents, ReachTheRightHandlers) {
          },
          R"({"frame": 1, "type": "tap", )" AT_BUTTON "}", "Button:down Button:up Icon:click"},
         {"a label without handlers passes everything to its button",
-         [](PointerScreen& t) { MakeImage(t.scene, "Label", t.button->GetTransform(), {}, {50, 50}); },
+         [](PointerScreen& t) {
+             MakeImage(t.scene, "Label", t.button->GetTransform(), {}, {50, 50});
+         },
          R"({"frame": 1, "type": "tap", )" AT_BUTTON "}", "Button:down Button:up Button:click"},
         {"a disabled handler gets nothing and the hit does not fall through to what lies behind",
          [](PointerScreen& t) { t.button->GetGameObject()->GetComponent<PointerRecorder>()->SetEnabled(false); },

@@ -26,10 +26,34 @@ TEST_F(UiTest, AnchorsPivotAndSizePlaceTheRectangle) {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {200, 100}, {440, 910}, {640, 1010}},
         {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {10, 20}, {200, 100}, {10, 20}, {210, 120}},
         {"upper-right corner", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-10, -20}, {200, 100}, {870, 1800}, {1070, 1900}},
-        {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}, {1040, 1880}, {20, 20}, {1060, 1900}},
+        {"stretched with a margin",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-40, -40},
+         {0, 0},
+         {1040, 1880},
+         {20, 20},
+         {1060, 1900}},
         {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 0}, {1080, 150}, {0, 0}, {1080, 150}},
-        {"stretched bar, pivot lower-left", {0, 0}, {1, 0}, {0, 0}, {-100, 50}, {30, 5}, {980, 50}, {30, 5}, {1010, 55}},
-        {"bar pivot at its left middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {300, 20}, {0, 0}, {300, 20}, {540, 950}, {840, 970}},
+        {"stretched bar, pivot lower-left",
+         {0, 0},
+         {1, 0},
+         {0, 0},
+         {-100, 50},
+         {30, 5},
+         {980, 50},
+         {30, 5},
+         {1010, 55}},
+        {"bar pivot at its left middle",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0.5f},
+         {300, 20},
+         {0, 0},
+         {300, 20},
+         {540, 950},
+         {840, 970}},
     };
     for (int scale = 1; scale <= 2; ++scale) {
         Screen::SetSize(1080 * scale, 1920 * scale);
@@ -93,9 +117,9 @@ TEST_F(UiTest, HitTestFollowsRotationAndScale) {
     r->GetTransform()->SetLocalEulerAngles({0, 0, 45});
     const float d = 150 * std::sqrt(0.5f);
     EXPECT_TRUE(r->ContainsScreenPoint({540, 960}));
-    EXPECT_TRUE(r->ContainsScreenPoint({540 + d, 960 + d}));   // along the turned long side
-    EXPECT_FALSE(r->ContainsScreenPoint({540 + 150, 960}));    // inside the unturned rectangle only
-    EXPECT_FALSE(r->ContainsScreenPoint({740, 1010}));         // the unturned corner
+    EXPECT_TRUE(r->ContainsScreenPoint({540 + d, 960 + d}));  // along the turned long side
+    EXPECT_FALSE(r->ContainsScreenPoint({540 + 150, 960}));   // inside the unturned rectangle only
+    EXPECT_FALSE(r->ContainsScreenPoint({740, 1010}));        // the unturned corner
     EXPECT_TRUE(r->ContainsScreenPoint({540 - d, 960 - d}));
 
     // The cut line's bar: pivot at its left middle, turned 90 degrees, it points up.

@@ -12,7 +12,7 @@
 
 namespace uitest {
 
-inline constexpr int SCREEN_WIDTH = 1080;   // the reference portrait screen
+inline constexpr int SCREEN_WIDTH = 1080;  // the reference portrait screen
 inline constexpr int SCREEN_HEIGHT = 1920;
 
 // A root object with a Canvas (and its RectTransform), laid out for the current screen.

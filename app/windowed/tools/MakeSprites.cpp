@@ -130,8 +130,12 @@ void RestartArrow(Canvas& c, float cx, float cy, float r) {
     const float t = r * 0.16f;
     c.Fill([&](float x, float y) { return Arc(x, y, cx, cy, r, t, -PI * 0.35f, PI * 1.25f); }, WHITE);
     const float a = -PI * 0.35f, ex = cx + r * std::cos(a), ey = cy + r * std::sin(a);
-    c.Fill([&](float x, float y) { return Triangle(x, y, ex - r * 0.42f, ey - r * 0.1f, ex + r * 0.38f, ey - r * 0.18f, ex + r * 0.02f, ey + r * 0.5f); },
-           WHITE);
+    c.Fill(
+        [&](float x, float y) {
+            return Triangle(x, y, ex - r * 0.42f, ey - r * 0.1f, ex + r * 0.38f, ey - r * 0.18f, ex + r * 0.02f,
+                            ey + r * 0.5f);
+        },
+        WHITE);
 }
 
 void RestartButton(const std::string& dir, std::vector<std::string>& failed) {
@@ -144,9 +148,11 @@ void RestartButton(const std::string& dir, std::vector<std::string>& failed) {
 // A wide rounded button (the completion and losing screens').
 void WideButton(Canvas& c, Rgba face, Rgba rim) {
     const float w = static_cast<float>(c.W()), h = static_cast<float>(c.H());
-    c.Fill([&](float x, float y) { return RoundRect(x, y, w / 2, h / 2 + h * 0.04f, w * 0.47f, h * 0.4f, h * 0.3f); }, SHADOW);
+    c.Fill([&](float x, float y) { return RoundRect(x, y, w / 2, h / 2 + h * 0.04f, w * 0.47f, h * 0.4f, h * 0.3f); },
+           SHADOW);
     c.Fill([&](float x, float y) { return RoundRect(x, y, w / 2, h / 2, w * 0.47f, h * 0.4f, h * 0.3f); }, rim);
-    c.Fill([&](float x, float y) { return RoundRect(x, y, w / 2, h / 2 - h * 0.03f, w * 0.44f, h * 0.33f, h * 0.26f); }, face);
+    c.Fill([&](float x, float y) { return RoundRect(x, y, w / 2, h / 2 - h * 0.03f, w * 0.44f, h * 0.33f, h * 0.26f); },
+           face);
 }
 
 // A wide button in white and light grey, for an Image's colour to tint (the screens' buttons).
@@ -191,13 +197,14 @@ void Hand(const std::string& dir, std::vector<std::string>& failed) {
     // The index finger stands up beside the thumb; the other three fingers are folded
     // into the palm and show as knuckles along its top.
     auto shape = [](float x, float y, float grow) {
-        float d = Capsule(x, y, 104, 26, 104, 150, 20 + grow);                      // index finger
+        float d = Capsule(x, y, 104, 26, 104, 150, 20 + grow);                        // index finger
         d = std::min(d, RoundRect(x, y, 142, 182, 54 + grow, 48 + grow, 28 + grow));  // palm
         for (int k = 0; k < 3; ++k) {
-            d = std::min(d, Circle(x, y, 140.0f + 24.0f * static_cast<float>(k), 146.0f + 4.0f * static_cast<float>(k), 17 + grow));
+            d = std::min(d, Circle(x, y, 140.0f + 24.0f * static_cast<float>(k), 146.0f + 4.0f * static_cast<float>(k),
+                                   17 + grow));
         }
-        d = std::min(d, Capsule(x, y, 84, 186, 62, 146, 16 + grow));                // thumb
-        d = std::min(d, RoundRect(x, y, 146, 240, 38 + grow, 16 + grow, 8));          // wrist
+        d = std::min(d, Capsule(x, y, 84, 186, 62, 146, 16 + grow));          // thumb
+        d = std::min(d, RoundRect(x, y, 146, 240, 38 + grow, 16 + grow, 8));  // wrist
         return d;
     };
     c.Fill([&](float x, float y) { return shape(x, y, 7); }, outline);
@@ -239,7 +246,8 @@ float Hash(int x, int y, int z) {
 }
 
 float ValueNoise(float x, float y, float z) {
-    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y)), iz = static_cast<int>(std::floor(z));
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y)),
+              iz = static_cast<int>(std::floor(z));
     const float fx = x - std::floor(x), fy = y - std::floor(y), fz = z - std::floor(z);
     auto s = [](float t) { return t * t * (3 - 2 * t); };
     const float u = s(fx), v = s(fy), w = s(fz);
@@ -256,8 +264,10 @@ float ValueNoise(float x, float y, float z) {
 void Clouds(const std::string& dir, std::vector<std::string>& failed) {
     Canvas c(1024, 512);
     for (int y = 0; y < c.H(); ++y) {
-        const float elevation = (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(c.H())) * PI;  // top row: zenith
-        const float band = std::clamp(1.0f - std::fabs(elevation - 0.32f) / 0.42f, 0.0f, 1.0f);  // clouds above the horizon
+        const float elevation =
+            (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(c.H())) * PI;  // top row: zenith
+        const float band =
+            std::clamp(1.0f - std::fabs(elevation - 0.32f) / 0.42f, 0.0f, 1.0f);  // clouds above the horizon
         for (int x = 0; x < c.W(); ++x) {
             const float azimuth = (static_cast<float>(x) + 0.5f) / static_cast<float>(c.W()) * 2 * PI;
             const float cx = std::cos(azimuth) * 3.0f, cz = std::sin(azimuth) * 3.0f, cy = elevation * 6.0f;

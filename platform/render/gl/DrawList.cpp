@@ -38,7 +38,8 @@ private:
     void AddMesh(const GameObject& go, const Matrix4x4& world) {
         const auto* renderer = go.GetComponent<MeshRenderer>();
         const auto* filter = go.GetComponent<MeshFilter>();
-        if (!renderer || !renderer->IsEnabled() || !filter || !filter->SharedMesh() || filter->SharedMesh()->IsEmpty()) return;
+        if (!renderer || !renderer->IsEnabled() || !filter || !filter->SharedMesh() || filter->SharedMesh()->IsEmpty())
+            return;
         DrawItem item;
         item.mesh = filter->SharedMesh();
         item.model = world;

@@ -33,19 +33,19 @@ class ParticleSystem;
 namespace engine::gl {
 
 struct DrawItem {
-    std::shared_ptr<const Mesh> mesh;  // never null or empty
-    Matrix4x4 model;                   // local to world
-    Color color;                       // outer surface (sub-meshes other than the cut faces)
-    Color innerColor;                  // the cut-face sub-mesh
+    std::shared_ptr<const Mesh> mesh;      // never null or empty
+    Matrix4x4 model;                       // local to world
+    Color color;                           // outer surface (sub-meshes other than the cut faces)
+    Color innerColor;                      // the cut-face sub-mesh
     const std::string* texture = nullptr;  // sprite path of the outer surface; null: none
     bool castShadows = true;
     Bounds worldBounds;
 };
 
 struct DrawList {
-    std::vector<DrawItem> items;                      // in scene order
-    std::vector<const ParticleSystem*> particles;     // systems with live particles
-    std::vector<RigPart> partScratch;                 // reused by CollectDrawList for the models' parts
+    std::vector<DrawItem> items;                   // in scene order
+    std::vector<const ParticleSystem*> particles;  // systems with live particles
+    std::vector<RigPart> partScratch;              // reused by CollectDrawList for the models' parts
     void Clear() {
         items.clear();
         particles.clear();

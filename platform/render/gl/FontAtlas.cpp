@@ -37,10 +37,14 @@ void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) {
         size_t extra = 0;  // continuation bytes that follow the lead byte
         uint32_t cp = lead;
         if (lead >= 0x80) {
-            if ((lead >> 5) == 0x6) extra = 1, cp = lead & 0x1Fu;
-            else if ((lead >> 4) == 0xE) extra = 2, cp = lead & 0x0Fu;
-            else if ((lead >> 3) == 0x1E) extra = 3, cp = lead & 0x07u;
-            else extra = SIZE_MAX;
+            if ((lead >> 5) == 0x6)
+                extra = 1, cp = lead & 0x1Fu;
+            else if ((lead >> 4) == 0xE)
+                extra = 2, cp = lead & 0x0Fu;
+            else if ((lead >> 3) == 0x1E)
+                extra = 3, cp = lead & 0x07u;
+            else
+                extra = SIZE_MAX;
         }
         bool ok = extra != SIZE_MAX && i + extra < text.size();
         for (size_t k = 1; ok && k <= extra; ++k) {
@@ -166,17 +170,21 @@ void FontAtlas::Layout(std::string_view utf8, float size, float pixelsPerUnit, T
             previous = 0;
             continue;
         }
-        if (cp < static_cast<uint32_t>(FIRST_CHAR) || cp >= static_cast<uint32_t>(FIRST_CHAR + CHAR_COUNT)) cp = REPLACEMENT;
+        if (cp < static_cast<uint32_t>(FIRST_CHAR) || cp >= static_cast<uint32_t>(FIRST_CHAR + CHAR_COUNT))
+            cp = REPLACEMENT;
         if (previous) {
-            x += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(previous), static_cast<int>(cp))) *
+            x += static_cast<float>(
+                     stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(previous), static_cast<int>(cp))) *
                  emScale;
         }
         float penX = 0, penY = 0;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(rung.chars.data(), rung.width, rung.height, static_cast<int>(cp) - FIRST_CHAR, &penX, &penY, &q, 0);
+        stbtt_GetPackedQuad(rung.chars.data(), rung.width, rung.height, static_cast<int>(cp) - FIRST_CHAR, &penX, &penY,
+                            &q, 0);
         if (q.x1 > q.x0) {
             // Packed quads run y down from the baseline; layout runs y up.
-            out.quads.push_back({{x + q.x0 * k, baseline - q.y1 * k}, {x + q.x1 * k, baseline - q.y0 * k}, {q.s0, q.t1}, {q.s1, q.t0}});
+            out.quads.push_back(
+                {{x + q.x0 * k, baseline - q.y1 * k}, {x + q.x1 * k, baseline - q.y0 * k}, {q.s0, q.t1}, {q.s1, q.t0}});
         }
         x += penX * k;
         previous = cp;

@@ -17,11 +17,11 @@ namespace engine::gl {
 
 struct WindowOptions {
     std::string title = "Cutpath";
-    int width = 0;   // window units; 0 (with height 0): a portrait size that fits the desktop
-    int height = 0;  // window units
+    int width = 0;           // window units; 0 (with height 0): a portrait size that fits the desktop
+    int height = 0;          // window units
     bool offscreen = false;  // SDL's offscreen driver, forced even when $SDL_VIDEODRIVER says otherwise
     bool resizable = true;
-    int multisamples = 0;    // MSAA samples to ask for; a context without them is taken when refused
+    int multisamples = 0;  // MSAA samples to ask for; a context without them is taken when refused
 };
 
 // Width and height of something, in the unit its name says.
@@ -69,7 +69,7 @@ private:
     bool CreateContext(int multisamples, std::string& error);
 
     SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;  // SDL_GLContext
+    void* context_ = nullptr;    // SDL_GLContext
     bool videoStarted_ = false;  // SDL_INIT_VIDEO was done by Open
 };
 

@@ -55,8 +55,8 @@ private:
     static void Free(GpuMesh& gpu);
 
     std::unordered_map<const Mesh*, Entry> entries_;
-    std::vector<float> vertexScratch_;     // interleaved vertices of the mesh being uploaded
-    std::vector<uint32_t> indexScratch_;   // its indices
+    std::vector<float> vertexScratch_;    // interleaved vertices of the mesh being uploaded
+    std::vector<uint32_t> indexScratch_;  // its indices
 };
 
 }  // namespace engine::gl

@@ -28,10 +28,12 @@ MeshPass::~MeshPass() {
 bool MeshPass::Init(std::string& error) {
     if (!lit_.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
     if (!shadow_.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
-    u_ = {lit_.Uniform("uModel"),          lit_.Uniform("uNormalMatrix"),  lit_.Uniform("uViewProjection"),
-          lit_.Uniform("uLightViewProjection"), lit_.Uniform("uColor"),    lit_.Uniform("uLightDirection"),
-          lit_.Uniform("uLightColor"),     lit_.Uniform("uAmbientSky"),    lit_.Uniform("uAmbientGround"),
-          lit_.Uniform("uShadowTexel"),    lit_.Uniform("uTexture"),       lit_.Uniform("uShadowMap")};
+    u_ = {lit_.Uniform("uModel"),          lit_.Uniform("uNormalMatrix"),
+          lit_.Uniform("uViewProjection"), lit_.Uniform("uLightViewProjection"),
+          lit_.Uniform("uColor"),          lit_.Uniform("uLightDirection"),
+          lit_.Uniform("uLightColor"),     lit_.Uniform("uAmbientSky"),
+          lit_.Uniform("uAmbientGround"),  lit_.Uniform("uShadowTexel"),
+          lit_.Uniform("uTexture"),        lit_.Uniform("uShadowMap")};
     shadowModel_ = shadow_.Uniform("uModel");
     shadowLightViewProjection_ = shadow_.Uniform("uLightViewProjection");
 
@@ -68,7 +70,8 @@ void MeshPass::SelectVisible(const DrawList& list, const FrameView& view) {
     const auto firstClear = std::stable_partition(visible_.begin(), visible_.end(),
                                                   [](const DrawItem* i) { return i->color.a >= OPAQUE_ALPHA; });
     std::sort(firstClear, visible_.end(), [&](const DrawItem* a, const DrawItem* b) {
-        return (a->worldBounds.center - view.position).SqrMagnitude() > (b->worldBounds.center - view.position).SqrMagnitude();
+        return (a->worldBounds.center - view.position).SqrMagnitude() >
+               (b->worldBounds.center - view.position).SqrMagnitude();
     });
 }
 
@@ -84,8 +87,10 @@ void MeshPass::ShadowPass(int width, int height) {
     Bounds seen;
     bool any = false;
     for (const DrawItem* item : visible_) {
-        if (!any) seen = item->worldBounds;
-        else seen.Encapsulate(item->worldBounds);
+        if (!any)
+            seen = item->worldBounds;
+        else
+            seen.Encapsulate(item->worldBounds);
         any = true;
     }
     const Vector3 toLight = lighting.towardLight.Normalized();

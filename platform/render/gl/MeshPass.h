@@ -69,8 +69,9 @@ private:
     size_t drawCalls_ = 0;
     float viewHandedness_ = 1.0f;  // -1 when the view matrix mirrors (flips the winding on screen)
     struct LitUniforms {
-        int model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, color = -1, lightDirection = -1,
-            lightColor = -1, ambientSky = -1, ambientGround = -1, shadowTexel = -1, texture = -1, shadowMap = -1;
+        int model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, color = -1,
+            lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, shadowTexel = -1, texture = -1,
+            shadowMap = -1;
     } u_;
     int shadowModel_ = -1, shadowLightViewProjection_ = -1;
 };

@@ -30,7 +30,8 @@ void ParticlePass::Draw(const DrawList& list, const FrameView& view) {
             const float half = p.size * 0.5f;
             for (const auto& k : CORNERS) {
                 const Vector3 at = p.position + view.right * (k[0] * half) + view.up * (k[1] * half);
-                const float v[FLOATS_PER_VERTEX] = {at.x, at.y, at.z, k[0], k[1], p.color.r, p.color.g, p.color.b, p.color.a};
+                const float v[FLOATS_PER_VERTEX] = {at.x,      at.y,      at.z,      k[0],     k[1],
+                                                    p.color.r, p.color.g, p.color.b, p.color.a};
                 vertices_.insert(vertices_.end(), std::begin(v), std::end(v));
             }
             ++count_;

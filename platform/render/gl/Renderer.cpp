@@ -76,7 +76,8 @@ std::vector<unsigned char> ReadPixels(int width, int height) {
     return pixels;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+              std::string& error) {
     if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         error = "the picture is not " + std::to_string(width) + "x" + std::to_string(height) + " RGBA pixels";
         return false;

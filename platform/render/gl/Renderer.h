@@ -80,6 +80,7 @@ private:
 // Reads the current framebuffer's `width` x `height` pixels as RGBA8, rows bottom first.
 std::vector<unsigned char> ReadPixels(int width, int height);
 // Writes RGBA8 pixels (rows bottom first) as a PNG file; false with a one-line error.
-bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba, std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+              std::string& error);
 
 }  // namespace engine::gl

@@ -24,7 +24,8 @@ public:
     }
     void Pop() { stack_.pop_back(); }
     // A shape centred at `centre` in the current joint's frame, `size` across, turned by `euler`.
-    void Part(PartShape shape, const Vector3& centre, const Vector3& size, const Color& color, const Vector3& euler = {}) {
+    void Part(PartShape shape, const Vector3& centre, const Vector3& size, const Color& color,
+              const Vector3& euler = {}) {
         out_.push_back({shape, stack_.back() * Matrix4x4::TRS(centre, Quaternion::Euler(euler), size), color});
     }
 
@@ -35,17 +36,17 @@ private:
 
 // The joint angles of a humanoid, in degrees; positive swing is forward, positive raise outward.
 struct Joints {
-    float legSwing[2] = {0, 0};   // left, right: forward swing of each leg
-    float armSwing[2] = {0, 0};   // forward swing of each arm (180: straight up)
-    float armRaise[2] = {0, 0};   // sideways lift of each arm away from the body
-    float torsoPitch = 0;         // forward lean
-    float torsoRoll = 0;          // sideways sway
-    float headYaw = 0;            // turning the head
-    float headPitch = 0;          // nodding down
-    float bodyLift = 0;           // units the whole body rises
-    float bodyYaw = 0;            // turning the whole body about its feet
-    float bodyPitch = 0;          // the whole body tipping about its feet (negative: backwards)
-    bool sword = false;           // the hero holds his sword
+    float legSwing[2] = {0, 0};  // left, right: forward swing of each leg
+    float armSwing[2] = {0, 0};  // forward swing of each arm (180: straight up)
+    float armRaise[2] = {0, 0};  // sideways lift of each arm away from the body
+    float torsoPitch = 0;        // forward lean
+    float torsoRoll = 0;         // sideways sway
+    float headYaw = 0;           // turning the head
+    float headPitch = 0;         // nodding down
+    float bodyLift = 0;          // units the whole body rises
+    float bodyYaw = 0;           // turning the whole body about its feet
+    float bodyPitch = 0;         // the whole body tipping about its feet (negative: backwards)
+    bool sword = false;          // the hero holds his sword
 };
 
 float Smooth(float t) {
@@ -107,7 +108,7 @@ Joints HeroJoints(AnimatorState state, float t, float n) {
         }
         case S::Stuck: {
             const float phase = TAU * n;
-            j.headYaw = 25.0f * std::sin(phase);  // shakes his head
+            j.headYaw = 25.0f * std::sin(phase);                     // shakes his head
             j.armSwing[1] = 150.0f + 8.0f * std::sin(3.0f * phase);  // scratches his head
             j.armRaise[1] = 25.0f;
             j.armRaise[0] = 40.0f;  // the other hand on his hip
@@ -138,10 +139,14 @@ Joints HeroJoints(AnimatorState state, float t, float n) {
         case S::Attack: {
             // Wind up over the head, chop down in front, hold, put the arm back.
             float swing;
-            if (n < 0.45f) swing = 10.0f + 180.0f * Smooth(n / 0.45f);
-            else if (n < 0.6f) swing = 190.0f - 130.0f * Smooth((n - 0.45f) / 0.15f);
-            else if (n < 0.85f) swing = 60.0f;
-            else swing = 60.0f * (1.0f - Smooth((n - 0.85f) / 0.15f));
+            if (n < 0.45f)
+                swing = 10.0f + 180.0f * Smooth(n / 0.45f);
+            else if (n < 0.6f)
+                swing = 190.0f - 130.0f * Smooth((n - 0.45f) / 0.15f);
+            else if (n < 0.85f)
+                swing = 60.0f;
+            else
+                swing = 60.0f * (1.0f - Smooth((n - 0.85f) / 0.15f));
             j.armSwing[1] = swing;
             j.armRaise[1] = 8.0f;
             j.armRaise[0] = 20.0f;
@@ -290,7 +295,7 @@ void BuildPrincess(const Joints& j, PoseBuilder& b) {
     b.Part(PartShape::Sphere, {0.0f, 0.17f, 0.0f}, {0.32f, 0.32f, 0.32f}, C::SKIN);
     b.Part(PartShape::Sphere, {0.0f, 0.21f, -0.04f}, {0.36f, 0.3f, 0.36f}, C::PRINCESS_HAIR);
     b.Part(PartShape::Box, {0.0f, -0.05f, -0.13f}, {0.3f, 0.42f, 0.08f}, C::PRINCESS_HAIR);  // long hair
-    b.Part(PartShape::Cylinder, {0.0f, 0.37f, 0.0f}, {0.18f, 0.1f, 0.18f}, C::GOLD);        // crown
+    b.Part(PartShape::Cylinder, {0.0f, 0.37f, 0.0f}, {0.18f, 0.1f, 0.18f}, C::GOLD);         // crown
     for (int side = 0; side < 2; ++side) {
         b.Part(PartShape::Sphere, {0.06f * SIDE[side], 0.19f, 0.145f}, {0.045f, 0.06f, 0.04f}, C::EYES);
     }

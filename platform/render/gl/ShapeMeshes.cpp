@@ -76,8 +76,10 @@ Mesh UnitCylinder(int segments) {
                       {0.5f + std::sin(theta) * 0.5f, 0.5f + std::cos(theta) * 0.5f});
         }
         for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
-            if (y > 0) AddTriangle(tris, centre, first + s, first + s + 1);
-            else AddTriangle(tris, centre, first + s + 1, first + s);
+            if (y > 0)
+                AddTriangle(tris, centre, first + s, first + s + 1);
+            else
+                AddTriangle(tris, centre, first + s + 1, first + s);
         }
     }
     m.RecalculateBounds();

@@ -52,8 +52,8 @@ void SkyPass::Draw(const FrameView& view, TextureCache& textures) {
     glUniform2f(uTanHalf_, view.tanHalfFovY * view.aspect, view.tanHalfFovY);
     glUniform1f(uRotation_, sky->GetFloat(ROTATION_PROPERTY) * Mathf::DEG2RAD);
     glUniform3f(uZenith_, zenith.r, zenith.g, zenith.b);
-    glUniform3f(uHorizon_, Mathf::Lerp(zenith.r, 1.0f, HORIZON_WHITENING), Mathf::Lerp(zenith.g, 1.0f, HORIZON_WHITENING),
-                Mathf::Lerp(zenith.b, 1.0f, HORIZON_WHITENING));
+    glUniform3f(uHorizon_, Mathf::Lerp(zenith.r, 1.0f, HORIZON_WHITENING),
+                Mathf::Lerp(zenith.g, 1.0f, HORIZON_WHITENING), Mathf::Lerp(zenith.b, 1.0f, HORIZON_WHITENING));
     glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);

@@ -35,7 +35,7 @@ public:
 
 private:
     GlProgram program_;
-    uint32_t vao_ = 0;  // empty: the vertices come from gl_VertexID
+    uint32_t vao_ = 0;    // empty: the vertices come from gl_VertexID
     uint32_t clear_ = 0;  // 1x1 transparent picture for a sky without one
     int uRight_ = -1, uUp_ = -1, uForward_ = -1, uTanHalf_ = -1, uRotation_ = -1, uZenith_ = -1, uHorizon_ = -1;
 };

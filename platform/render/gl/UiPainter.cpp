@@ -10,10 +10,10 @@
 namespace engine::gl {
 
 namespace {
-constexpr int FLOATS_PER_VERTEX = 9;  // x, y, u, v, r, g, b, a, glyph
+constexpr int FLOATS_PER_VERTEX = 9;        // x, y, u, v, r, g, b, a, glyph
 constexpr float SHADOW_OFFSET_EM = 0.045f;  // the text's shadow, down and to the right
 constexpr float SHADOW_ALPHA = 0.35f;       // of the text's own alpha
-}
+}  // namespace
 
 bool UiPainter::Init(std::string& error) {
     if (!program_.Build("ui", shaders::UI_VERTEX, shaders::UI_FRAGMENT, error)) return false;
@@ -54,8 +54,8 @@ void UiPainter::Quad(const std::array<Vector3, 4>& corners, const Color& color, 
 }
 
 void UiPainter::FillRect(const Vector2& min, const Vector2& max, const Color& color) {
-    Quad({Vector3{min.x, min.y, 0}, Vector3{min.x, max.y, 0}, Vector3{max.x, max.y, 0}, Vector3{max.x, min.y, 0}}, color,
-         textures_.White());
+    Quad({Vector3{min.x, min.y, 0}, Vector3{min.x, max.y, 0}, Vector3{max.x, max.y, 0}, Vector3{max.x, min.y, 0}},
+         color, textures_.White());
 }
 
 void UiPainter::Text(std::string_view text, const Matrix4x4& toScreen, const Rect& rect, float fontSize,
@@ -69,7 +69,8 @@ void UiPainter::Text(std::string_view text, const Matrix4x4& toScreen, const Rec
     // Centre the block of lines in the rectangle: the first baseline sits so that the
     // lines' ascent-to-descent span is centred vertically.
     const Vector2 centre = rect.PointAt({0.5f, 0.5f});
-    const float blockHeight = layout_.ascent - layout_.descent + layout_.lineHeight * static_cast<float>(layout_.lines - 1);
+    const float blockHeight =
+        layout_.ascent - layout_.descent + layout_.lineHeight * static_cast<float>(layout_.lines - 1);
     const float baseline = centre.y + blockHeight * 0.5f - layout_.ascent;
     // A soft drop shadow first, so light text stays readable over a light sky.
     const Vector2 shadowOffset{fontSize * SHADOW_OFFSET_EM, -fontSize * SHADOW_OFFSET_EM};
@@ -78,8 +79,9 @@ void UiPainter::Text(std::string_view text, const Matrix4x4& toScreen, const Rec
         for (const GlyphQuad& g : layout_.quads) {
             const float x0 = centre.x + offset.x + g.min.x, x1 = centre.x + offset.x + g.max.x;
             const float y0 = baseline + offset.y + g.min.y, y1 = baseline + offset.y + g.max.y;
-            const std::array<Vector3, 4> corners{toScreen.MultiplyPoint3x4({x0, y0, 0}), toScreen.MultiplyPoint3x4({x0, y1, 0}),
-                                                 toScreen.MultiplyPoint3x4({x1, y1, 0}), toScreen.MultiplyPoint3x4({x1, y0, 0})};
+            const std::array<Vector3, 4> corners{
+                toScreen.MultiplyPoint3x4({x0, y0, 0}), toScreen.MultiplyPoint3x4({x0, y1, 0}),
+                toScreen.MultiplyPoint3x4({x1, y1, 0}), toScreen.MultiplyPoint3x4({x1, y0, 0})};
             QuadUv(corners, g.uvMin, g.uvMax, tint, layout_.texture, true);
         }
     }
