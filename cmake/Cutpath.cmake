@@ -55,16 +55,26 @@ function(cutpath_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Adds every subfolder of the current folder that has a CMakeLists.txt, except
-# those named in CUTPATH_SKIP_MODULES (work in progress left out of a build tree).
+# Adds every subfolder of the current folder that has a CMakeLists.txt.
 function(cutpath_add_areas)
   file(GLOB areas LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(a ${areas})
-    if(a IN_LIST CUTPATH_SKIP_MODULES)
-      continue()
-    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${a}/CMakeLists.txt)
       add_subdirectory(${a})
+    endif()
+  endforeach()
+endfunction()
+
+# cutpath_check_module_links(TARGET EARLIER...): stops the configure step when the engine
+# module TARGET links an engine module that is not among EARLIER (the modules before it).
+function(cutpath_check_module_links target)
+  get_target_property(direct ${target} LINK_LIBRARIES)
+  get_target_property(usage ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(dep IN LISTS direct usage)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+    if(dep MATCHES "^cutpath_(platform|render)_" AND NOT dep STREQUAL target AND NOT dep IN_LIST ARGN)
+      message(FATAL_ERROR "${target} links ${dep}, which is not an engine module before it "
+                          "(the order is CUTPATH_PLATFORM_MODULES in platform/CMakeLists.txt)")
     endif()
   endforeach()
 endfunction()
