@@ -1,7 +1,30 @@
 # Shared build rules: warnings as errors for our own code, optional sanitizers.
 
 add_library(cutpath_options INTERFACE)
-target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror)
+target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror
+  -Wpedantic
+  -Wshadow                 # a local that hides a field or an outer local
+  -Wconversion             # implicit conversions that may change a value (float to int, int to float, narrowing)
+  -Wold-style-cast
+  -Wcast-qual
+  -Wnon-virtual-dtor
+  -Woverloaded-virtual
+  -Wsuggest-override
+  -Wimplicit-fallthrough
+  -Wformat=2
+  -Wmissing-declarations   # a free function that is neither declared in a header nor file-local
+  -Wextra-semi
+  -Wundef
+  -Wredundant-decls
+  -Wmismatched-tags)
+# Left off, measured on the whole tree with GCC 12 at -O2: -Wsign-conversion (25 places,
+# all int indexes into containers), -Wdouble-promotion (30, the double game clock by
+# design), -Wnull-dereference and -Wzero-as-null-pointer-constant (false positives inside
+# libstdc++ and in the frames GCC 12 makes for coroutines).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(cutpath_options INTERFACE
+    -Wuseless-cast -Wduplicated-cond -Wduplicated-branches -Wlogical-op -Wcast-align=strict)
+endif()
 # GCC 12 reports -Wrestrict inside libstdc++ for `"literal" + std::string` at -O2
 # (a known false positive of that release); it would fail every optimised build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

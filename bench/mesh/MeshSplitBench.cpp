@@ -31,11 +31,12 @@ Mesh Sphere(int columns, int rows) {
     };
     add({0, 1, 0}, {0.5f, 1});
     for (int r = 1; r < rows; ++r) {
-        const float polar = Mathf::PI * r / rows;
+        const float polar = Mathf::PI * static_cast<float>(r) / static_cast<float>(rows);
         for (int c = 0; c < columns; ++c) {
-            const float azimuth = 2 * Mathf::PI * c / columns;
+            const float azimuth = 2 * Mathf::PI * static_cast<float>(c) / static_cast<float>(columns);
             add({std::sin(polar) * std::cos(azimuth), std::cos(polar), -std::sin(polar) * std::sin(azimuth)},
-                {static_cast<float>(c) / columns, 1 - static_cast<float>(r) / rows});
+                {static_cast<float>(c) / static_cast<float>(columns),
+                 1 - static_cast<float>(r) / static_cast<float>(rows)});
         }
     }
     add({0, -1, 0}, {0.5f, 0});

@@ -32,7 +32,8 @@ void AddBoxFace(Mesh& m, const BoxFace& f, const Vector3& half, int segments) {
     const uint32_t row = static_cast<uint32_t>(segments) + 1;
     for (int j = 0; j <= segments; ++j) {
         for (int i = 0; i <= segments; ++i) {
-            const float u = static_cast<float>(i) / segments, v = static_cast<float>(j) / segments;
+            const float u = static_cast<float>(i) / static_cast<float>(segments);
+            const float v = static_cast<float>(j) / static_cast<float>(segments);
             const Vector3 p = Vector3::Scale(f.normal, half) + Vector3::Scale(f.tangentU, half) * (2 * u - 1) +
                               Vector3::Scale(f.tangentV, half) * (2 * v - 1);
             AddVertex(m, p, f.normal, {u, v});
