@@ -24,6 +24,9 @@ target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(cutpath_options INTERFACE
     -Wuseless-cast -Wduplicated-cond -Wduplicated-branches -Wlogical-op -Wcast-align=strict)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang's -Wconversion takes in -Wsign-conversion, left off as with GCC.
+  target_compile_options(cutpath_options INTERFACE -Wno-sign-conversion)
 endif()
 # GCC 12 reports -Wrestrict inside libstdc++ for `"literal" + std::string` at -O2
 # (a known false positive of that release); it would fail every optimised build.
