@@ -1,8 +1,8 @@
 #include "platform/scene/SceneFile.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "platform/core/WholeFile.h"
 
 namespace engine {
 
@@ -24,15 +24,6 @@ std::string EscapeSegment(const std::string& s) {
             out += ch;
     }
     return out;
-}
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return !in.bad();
 }
 
 // "line L, column C" of a byte offset.
@@ -68,9 +59,10 @@ public:
     bool BuildFile(const std::string& display, const std::string* text, const std::filesystem::path& file, bool asAsset,
                    Transform* parent, std::vector<GameObject*>& roots, bool single, const Json** sectionsOut) {
         std::string content;
+        std::string readError;  // unused: the failure names the file as the reference gave it
         if (text) {
             content = *text;
-        } else if (!ReadWholeFile(file, content)) {
+        } else if (!ReadWholeFile(file.string(), content, readError)) {
             return FailAt(display, "", "cannot read the file");
         }
         Json doc;

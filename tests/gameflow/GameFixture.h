@@ -16,7 +16,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/Haptics.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace gameflow {
 
