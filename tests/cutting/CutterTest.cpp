@@ -19,7 +19,7 @@ TEST_F(CutterSwipes, ATapCutsNothingButShowsAndHidesTheLine) {
                 ", \"type\": \"up\", \"x\": 540, \"y\": 960}\n",
             0.15f);
     EXPECT_TRUE(cutter->CutterVisualizator()->IsShown());
-    Run(0.2f);
+    Seconds(0.2f);
     EXPECT_FALSE(cutter->CutterVisualizator()->IsShown());
     EXPECT_EQ(Blocks(), 1u);
     EXPECT_TRUE(cuts.empty());
