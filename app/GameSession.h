@@ -37,7 +37,8 @@ public:
     const std::string& DataDir() const { return dataDir_; }
     const std::string& AssetDir() const { return assetDir_; }
 
-    // The asset folder: --assets, else $CUTPATH_ASSETS, else the one beside the program, else the source tree's.
+    // The asset folder: --assets, else $CUTPATH_ASSETS, else the installed one (share/cutpath beside the
+    // program's bin/), else one beside the program in a build folder, else the source tree's.
     static std::string FindAssetDir(const std::string& option);
 
 private:
