@@ -4,9 +4,6 @@
 # Run by hand when the hero or the scene changes; the PNG is kept in git.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-BUILD=${CUTPATH_BUILD:-build}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCUTPATH_TESTS=OFF -DCUTPATH_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target cutpath
-"$BUILD/app/cutpath" screenshot --scene packaging/icon-scene.json --assets assets --screen 256x256 --at 0.5 \
+CUTPATH=$(scripts/build-game.sh)
+"$CUTPATH" screenshot --scene packaging/icon-scene.json --assets assets --screen 256x256 --at 0.5 \
   --out packaging/cutpath.png
