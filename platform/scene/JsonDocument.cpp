@@ -114,9 +114,9 @@ bool JsonDocument::ForEachMemberOf(Node node, const MemberVisitor& visitor) cons
 
 // ---- writing ----------------------------------------------------------------
 
-Json JsonFieldWriter::Take() {
+OrderedJson JsonFieldWriter::Take() {
     assert(open_.empty() && "an array or object was left open");
-    return std::exchange(done_, Json());
+    return std::exchange(done_, OrderedJson());
 }
 
 void JsonFieldWriter::Reference(ObjectId id) {
@@ -127,7 +127,7 @@ void JsonFieldWriter::Reference(ObjectId id) {
         String(text);
 }
 
-void JsonFieldWriter::Put(Json value) {
+void JsonFieldWriter::Put(OrderedJson value) {
     if (open_.empty()) {
         done_ = std::move(value);
     } else if (open_.back().is_array()) {
@@ -137,14 +137,14 @@ void JsonFieldWriter::Put(Json value) {
     }
 }
 
-void JsonFieldWriter::Open(Json container) {
+void JsonFieldWriter::Open(OrderedJson container) {
     openKeys_.push_back(key_);
     open_.push_back(std::move(container));
 }
 
 void JsonFieldWriter::Close() {
     assert(!open_.empty() && "closing more than was opened");
-    Json value = std::move(open_.back());
+    OrderedJson value = std::move(open_.back());
     open_.pop_back();
     key_ = std::move(openKeys_.back());
     openKeys_.pop_back();

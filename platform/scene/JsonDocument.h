@@ -16,6 +16,7 @@
 namespace engine {
 
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;  // keeps members in the order written
 
 // One parsed file, read through FieldReader. Comments (// and /* */) are allowed.
 class JsonDocument final : public FieldSource {
@@ -43,7 +44,8 @@ private:
     Json root_;
 };
 
-// Builds a JSON value from FieldWriter calls. Reference texts come from `name`.
+// Builds a JSON value from FieldWriter calls, members in the order written. Reference
+// texts come from `name`.
 class JsonFieldWriter final : public FieldWriter {
 public:
     // How a reference to an object is written: its text, or empty for null.
@@ -51,28 +53,28 @@ public:
     explicit JsonFieldWriter(ReferenceNamer name) : name_(std::move(name)) {}
 
     // The value written since the last Take(); the writer starts afresh.
-    Json Take();
+    OrderedJson Take();
 
     void Null() override { Put(nullptr); }
     void Boolean(bool value) override { Put(value); }
     void Integer(int64_t value) override { Put(value); }
     void Number(double value) override { Put(value); }
     void String(std::string_view value) override { Put(std::string(value)); }
-    void BeginArray() override { Open(Json::array()); }
+    void BeginArray() override { Open(OrderedJson::array()); }
     void EndArray() override { Close(); }
-    void BeginObject() override { Open(Json::object()); }
+    void BeginObject() override { Open(OrderedJson::object()); }
     void Key(std::string_view name) override { key_ = std::string(name); }
     void EndObject() override { Close(); }
     void Reference(ObjectId id) override;
 
 private:
-    void Put(Json value);
-    void Open(Json container);
+    void Put(OrderedJson value);
+    void Open(OrderedJson container);
     void Close();
 
     ReferenceNamer name_;
-    Json done_;                          // the finished top value
-    std::vector<Json> open_;             // arrays and objects being filled, innermost last
+    OrderedJson done_;                   // the finished top value
+    std::vector<OrderedJson> open_;      // arrays and objects being filled, innermost last
     std::vector<std::string> openKeys_;  // the key each open container goes under in its parent
     std::string key_;                    // the member name of the next value inside an object
 };
