@@ -156,10 +156,11 @@ bool DocumentReader::ReadFields(const FieldReader& fields, Component* c) {
         std::vector<std::string> names;  // every listed field, in declaration order
         bool ok = true;
         explicit Reader(const FieldReader& f) : fields(f) {}
-        void Visit(const char* name, void* field, const FieldOps& ops) override {
-            names.emplace_back(name);
+        void Visit(const FieldInfo& info) override {
+            names.emplace_back(info.name);
             if (!ok) return;
-            if (const std::optional<FieldReader> value = fields.Member(name)) ok = ops.read(field, *value);
+            if (const std::optional<FieldReader> value = fields.Member(info.name))
+                ok = info.ops->read(info.field, *value);
         }
     } reader(fields);
     c->Fields(reader);

@@ -63,14 +63,21 @@ const FieldOps& FieldOpsFor() {
     return ops;
 }
 
+// One listed field of a component, as a visitor receives it.
+struct FieldInfo {
+    const char* name;     // its key in scene files
+    void* field;          // the component's member; valid for the visit
+    const FieldOps* ops;  // how to read, write and copy it
+};
+
 // Receives the listed fields of one component, in declaration order.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
-    virtual void Visit(const char* name, void* field, const FieldOps& ops) = 0;
+    virtual void Visit(const FieldInfo& info) = 0;
     template <class T>
     void operator()(const char* name, T& field) {
-        Visit(name, &field, FieldOpsFor<T>());
+        Visit({name, &field, &FieldOpsFor<T>()});
     }
 };
 

@@ -106,19 +106,19 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
 namespace {
 // Records where each listed field of a component lives.
 struct FieldCollector final : FieldVisitor {
-    std::vector<std::pair<const void*, const FieldOps*>> fields;
-    void Visit(const char*, void* field, const FieldOps& ops) override { fields.emplace_back(field, &ops); }
+    std::vector<FieldInfo> fields;
+    void Visit(const FieldInfo& info) override { fields.push_back(info); }
 };
 
 // Copies the fields recorded from the source into the same fields of the copy.
 struct FieldCopier final : FieldVisitor {
-    const std::vector<std::pair<const void*, const FieldOps*>>& source;
+    const std::vector<FieldInfo>& source;
     const CloneMap& map;
     size_t next = 0;
-    FieldCopier(const std::vector<std::pair<const void*, const FieldOps*>>& s, const CloneMap& m) : source(s), map(m) {}
-    void Visit(const char*, void* field, const FieldOps& ops) override {
-        assert(next < source.size() && source[next].second == &ops && "Fields() must list the same fields every call");
-        ops.copy(field, source[next].first, map);
+    FieldCopier(const std::vector<FieldInfo>& s, const CloneMap& m) : source(s), map(m) {}
+    void Visit(const FieldInfo& info) override {
+        assert(next < source.size() && source[next].ops == info.ops && "Fields() must list the same fields every call");
+        info.ops->copy(info.field, source[next].field, map);
         ++next;
     }
 };

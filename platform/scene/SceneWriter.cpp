@@ -11,9 +11,9 @@ namespace {
 struct FieldWriting final : FieldVisitor {
     FieldWriter& out;
     explicit FieldWriting(FieldWriter& w) : out(w) {}
-    void Visit(const char* name, void* field, const FieldOps& ops) override {
-        out.Key(name);
-        ops.write(field, out);
+    void Visit(const FieldInfo& info) override {
+        out.Key(info.name);
+        info.ops->write(info.field, out);
     }
 };
 
