@@ -11,13 +11,13 @@ std::map<std::string, SceneSectionHandler>& Sections() {
     return sections;
 }
 
-// Reports a section's faults as "FILE: /section: inner/path: reason" (the inner path plain,
-// as a section handler's keys read) and refuses references, which sections cannot hold.
 // The build's fault; a step that failed without saying why still gives a message.
 std::string FaultOf(const SceneBuild& build, const std::string& display) {
     return build.Error().empty() ? display + ": /: cannot load" : build.Error();
 }
 
+// Reports a section's faults as "FILE: /section: inner/path: reason" (the inner path plain,
+// as a section handler's keys read) and refuses references, which sections cannot hold.
 class SectionContext final : public FieldReadContext {
 public:
     SectionContext(SceneBuild& build, FaultPlace place) : build_(build), place_(std::move(place)) {}

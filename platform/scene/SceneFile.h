@@ -22,6 +22,10 @@
 //
 // Errors name the file, the JSON path and the reason, in one line. Nothing of
 // a file that fails is added to the scene.
+//
+// Inside (private to platform/scene): SceneBuild stages one load, DocumentReader
+// turns a document into objects, ResolveReferences binds the references, and
+// JsonDocument holds the JSON library; SceneWriter.h writes the format back out.
 
 #include <filesystem>
 #include <functional>
