@@ -117,6 +117,8 @@ TEST(SceneFile, EveryFaultIsOneClearErrorAndNothingIsAdded) {
          "bad.json: /objects/0/set: \"set\" goes with \"include\""},
         {R"({"objects": [ {"include": "@prefabs/probe.json", "set": {"Nope:Recorder": {"label": "x"}}} ]})",
          "bad.json: /objects/0/set/Nope:Recorder: no child \"Nope\" in the included object"},
+        {R"({"objects": [ {"include": "@prefabs/probe.json", "set": {"Tip/Nope:Recorder": {}}} ]})",
+         "bad.json: /objects/0/set/Tip~1Nope:Recorder: no child \"Tip/Nope\" in the included object"},
         {R"({"objects": [ {"include": "@prefabs/probe.json", "set": {"Tip:Recorder": {"label": "x"}}} ]})",
          "bad.json: /objects/0/set/Tip:Recorder: the included object has no Recorder at Tip"},
         {R"({"objects": [ {"include": "@prefabs/pair.json"} ]})",
