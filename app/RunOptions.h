@@ -18,6 +18,13 @@ struct RunOptions {
     int screenWidth = 1080;         // pixels
     int screenHeight = 1920;
     bool events = false;  // print the game's events as JSON lines on stdout
+    // Without dataDir, run in a fresh temporary folder (removed after) instead of the
+    // player's: set by commands that must leave saved progress alone. A --level run
+    // does so whatever this says.
+    bool temporaryData = false;
+
+    // True when the run keeps its data in a temporary folder rather than the player's.
+    bool UsesTemporaryData() const { return dataDir.empty() && (temporaryData || !level.empty()); }
 };
 
 // Parses the words after the command name. Returns false with a one-line `error`.

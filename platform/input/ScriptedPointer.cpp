@@ -35,6 +35,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
 bool ScriptedPointer::Load(const std::string& path, std::string& error) {
     script_ = PointerScript();
     next_ = 0;
+    unmapped_ = 0;
     std::string text;
     if (!ReadWholeFile(path, text, error)) return false;
     return script_.Parse(text, path, error);
@@ -42,6 +43,7 @@ bool ScriptedPointer::Load(const std::string& path, std::string& error) {
 
 bool ScriptedPointer::LoadString(std::string_view text, std::string& error, std::string_view sourceName) {
     next_ = 0;
+    unmapped_ = 0;
     return script_.Parse(text, sourceName, error);
 }
 
@@ -49,13 +51,22 @@ bool ScriptedPointer::Due(const PointerEvent& event, double time, int frame) con
     return script_.byFrame ? frame >= event.at : time >= event.at - TIME_EPSILON;
 }
 
+Vector2 ScriptedPointer::ScreenPosition(const PointerEvent& event, const PointerState& state) {
+    if (!event.world) return event.position;
+    Vector2 pixels;
+    if (worldToScreen_ && worldToScreen_(Vector3(event.position.x, event.position.y, 0.0f), pixels)) return pixels;
+    ++unmapped_;
+    return state.position;
+}
+
 void ScriptedPointer::Poll(double time, int frame, PointerState& state) {
     for (; next_ < script_.events.size() && Due(script_.events[next_], time, frame); ++next_) {
         const PointerEvent& event = script_.events[next_];
+        const Vector2 at = ScreenPosition(event, state);
         switch (event.kind) {
-            case PointerEvent::Kind::DOWN: state.Press(event.position); break;
-            case PointerEvent::Kind::MOVE: state.Move(event.position); break;
-            case PointerEvent::Kind::UP: state.Release(event.position); break;
+            case PointerEvent::Kind::DOWN: state.Press(at); break;
+            case PointerEvent::Kind::MOVE: state.Move(at); break;
+            case PointerEvent::Kind::UP: state.Release(at); break;
         }
     }
 }
