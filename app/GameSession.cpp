@@ -126,6 +126,10 @@ bool GameSession::UseInputText(std::string_view text, std::string_view sourceNam
 
 void GameSession::ReportEvents(std::ostream& out) { reporter_ = std::make_unique<EventReporter>(scene_, out); }
 
+void GameSession::ReportEvents(EventReporter::Handler handler) {
+    reporter_ = std::make_unique<EventReporter>(scene_, std::move(handler));
+}
+
 void GameSession::RunFrame() { scene_.RunFrame(engine::Application::FixedFrameTime()); }
 
 void GameSession::RunToEnd() {

@@ -8,14 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/EventReporter.h"
 #include "app/RunOptions.h"
 #include "app/TemporaryFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
 
 namespace cutpath {
-
-class EventReporter;
 
 class GameSession {
 public:
@@ -30,6 +29,8 @@ public:
     bool UseInputText(std::string_view text, std::string_view sourceName, std::string& error);
     // Reports the game's events as JSON lines to `out` from now on.
     void ReportEvents(std::ostream& out);
+    // Passes the game's events to `handler` from now on (instead of any earlier report).
+    void ReportEvents(EventReporter::Handler handler);
     // One frame of the fixed headless frame time (1 / target frame rate).
     void RunFrame();
     // Runs the frames or seconds the options ask for (10 s by default).

@@ -5,7 +5,6 @@
 
 namespace cutpath {
 
-namespace {
 bool ParseDouble(const std::string& s, double& v) {
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
@@ -22,7 +21,6 @@ bool ParseScreen(const std::string& s, int& w, int& h) {
     return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0 &&
            w <= 16384 && h <= 16384;
 }
-}  // namespace
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {

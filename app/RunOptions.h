@@ -27,6 +27,11 @@ struct RunOptions {
     bool UsesTemporaryData() const { return dataDir.empty() && (temporaryData || !level.empty()); }
 };
 
+// Parsing of option values, shared by the commands: false when the text is not one whole value.
+bool ParseDouble(const std::string& s, double& v);  // a finite number
+bool ParseInt(const std::string& s, int& v);
+bool ParseScreen(const std::string& s, int& width, int& height);  // "WIDTHxHEIGHT", each 1 to 16384
+
 // Parses the words after the command name. Returns false with a one-line `error`.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);
 

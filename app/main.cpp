@@ -7,6 +7,8 @@
 
 #include "app/GameSession.h"
 #include "app/RunOptions.h"
+#include "app/tools/LevelsCommand.h"
+#include "app/tools/SolveCommand.h"
 #include "framework/settings/BuildFlagsCommand.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(words.begin() + 1, words.end());
     if (words[0] == "run") return Run(rest);
     if (words[0] == "build-flags") return BuildFlags(rest);
+    if (words[0] == "solve") return cutpath::RunSolve(rest);
+    if (words[0] == "levels") return cutpath::RunLevels(rest);
 #ifdef CUTPATH_WINDOWED
     if (words[0] == "play") return cutpath::PlayWindowed(rest);
     if (words[0] == "screenshot") return cutpath::RunScreenshot(rest);

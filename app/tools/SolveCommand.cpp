@@ -1,0 +1,258 @@
+#include "app/tools/SolveCommand.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/tools/PlayBatch.h"
+#include "app/tools/QuietLog.h"
+#include "app/tools/SwipePlans.h"
+
+namespace cutpath {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+constexpr uint64_t GRID_SEEDS = 1ull << 40;  // seed numbers of grid plays start here, after the samples'
+
+// A win and the input that made it.
+struct Win {
+    int cuts = 0;
+    double time = 0.0;
+    std::vector<WorldSwipe> swipes;
+    bool Better(const Win& o) const { return cuts != o.cuts ? cuts < o.cuts : time < o.time; }
+};
+
+struct SolveReport {
+    int budget = 0;
+    size_t blocks = 0;
+    uint64_t seed = 0;
+    int samples = 0;
+    int samplesThatCut = 0;
+    int sampleWins = 0;
+    std::vector<std::pair<int, int>> grid;  // per number of cuts tried: plays, wins
+    std::optional<Win> best;
+    std::string solutionFile;
+    std::vector<std::string> holdsAt;  // screen sizes at which the written solution won
+    double seconds = 0.0;
+    int jobs = 1;
+
+    double ChanceWinRate() const { return samplesThatCut > 0 ? static_cast<double>(sampleWins) / samplesThatCut : 0.0; }
+};
+
+void Consider(std::optional<Win>& best, const PlayOutcome& o, const std::vector<WorldSwipe>& swipes) {
+    if (o.result != PlayResult::WON) return;
+    const Win win{o.cuts, o.time, swipes};
+    if (!best || win.Better(*best)) best = win;
+}
+
+// The random samples: how many cut something, how many won.
+bool PlaySamples(const SolveOptions& options, const PlaySetup& base, SolveReport& report, std::string& error) {
+    std::vector<PlayTask> tasks;
+    for (int i = 0; i < options.tool.samples; ++i) {
+        PlayTask t{base, true, DeriveSeed(report.seed, 2ull * static_cast<uint64_t>(i) + 1), report.budget};
+        t.setup.seed = DeriveSeed(report.seed, 2ull * static_cast<uint64_t>(i));
+        tasks.push_back(std::move(t));
+    }
+    std::vector<PlayOutcome> outcomes;
+    if (!PlayAll(tasks, report.jobs, outcomes, error)) return false;
+    for (const PlayOutcome& o : outcomes) {
+        report.samplesThatCut += o.cuts > 0 ? 1 : 0;
+        report.sampleWins += o.result == PlayResult::WON ? 1 : 0;
+        Consider(report.best, o, o.swipes);
+    }
+    return true;
+}
+
+// The grid for 1 cut, then for k = 2, 3, ... cuts while no win with fewer than k cuts is known.
+bool PlayGrid(const SolveOptions& options, const PlaySetup& base, const LevelView& view, SolveReport& report,
+              std::string& error) {
+    uint64_t seedNumber = GRID_SEEDS;
+    for (int k = 1; k <= std::max(report.budget, 1) && options.grid > 0; ++k) {
+        if (k > 1 && report.best && report.best->cuts < k) break;  // a win with fewer cuts is known
+        const std::vector<std::vector<WorldSwipe>> choices =
+            GridPlan::For(view, k).Spread(k, static_cast<uint64_t>(options.grid));
+        std::vector<PlayTask> tasks;
+        for (const std::vector<WorldSwipe>& choice : choices) {
+            PlayTask t{base, false, 0, report.budget};
+            t.setup.inputText = ScriptText(choice);
+            t.setup.seed = DeriveSeed(report.seed, seedNumber++);
+            tasks.push_back(std::move(t));
+        }
+        std::vector<PlayOutcome> outcomes;
+        if (!PlayAll(tasks, report.jobs, outcomes, error)) return false;
+        int wins = 0;
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            wins += outcomes[i].result == PlayResult::WON ? 1 : 0;
+            Consider(report.best, outcomes[i], choices[i]);
+        }
+        report.grid.emplace_back(static_cast<int>(outcomes.size()), wins);
+    }
+    return true;
+}
+
+std::string DefaultSolutionFile(const std::string& level) { return fs::path(level).stem().string() + ".found.jsonl"; }
+
+// Writes the best win as a world-unit script and replays it from the file at three screen sizes.
+bool WriteAndCheckSolution(const SolveOptions& options, const PlaySetup& base, SolveReport& report,
+                           std::string& error) {
+    const Win& win = *report.best;
+    report.solutionFile = options.out.empty() ? DefaultSolutionFile(options.tool.run.level) : options.out;
+    const std::string comment = "Found by cutpath solve --seed " + std::to_string(report.seed) + ": wins " +
+                                fs::path(options.tool.run.level).filename().string() + " with " +
+                                std::to_string(win.cuts) + (win.cuts == 1 ? " cut" : " cuts") +
+                                ". Points in world units (x, y on z = 0): it holds at any screen size.";
+    std::ofstream out(report.solutionFile, std::ios::binary | std::ios::trunc);
+    out << ScriptText(win.swipes, comment);
+    out.close();
+    if (!out) {
+        error = report.solutionFile + ": cannot write the solution";
+        return false;
+    }
+    std::vector<PlayTask> tasks;
+    for (const auto& [w, h] : CHECKED_SCREENS) {
+        PlayTask t{base, false, 0, report.budget};
+        t.setup.run.input = report.solutionFile;
+        t.setup.run.screenWidth = w;
+        t.setup.run.screenHeight = h;
+        tasks.push_back(std::move(t));
+    }
+    std::vector<PlayOutcome> outcomes;
+    if (!PlayAll(tasks, report.jobs, outcomes, error)) return false;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].result == PlayResult::WON) report.holdsAt.push_back(ScreenName(CHECKED_SCREENS[i]));
+    }
+    return true;
+}
+
+std::string Percent(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", rate * 100.0);
+    return text;
+}
+
+void PrintText(const SolveOptions& options, const SolveReport& r) {
+    std::cout << options.tool.run.level << ": " << r.budget << (r.budget == 1 ? " cut" : " cuts") << " allowed, "
+              << r.blocks << (r.blocks == 1 ? " block" : " blocks") << "\n";
+    std::cout << "random: " << r.samples << " samples (seed " << r.seed << "), " << r.samplesThatCut
+              << " cut something, " << r.sampleWins << " won: chance-win rate " << Percent(r.ChanceWinRate()) << "\n";
+    for (size_t k = 0; k < r.grid.size(); ++k) {
+        std::cout << "grid: " << r.grid[k].first << " plays of " << k + 1 << (k == 0 ? " cut" : " cuts") << ", "
+                  << r.grid[k].second << " won\n";
+    }
+    if (!r.best) {
+        std::cout << "no win found\n";
+    } else {
+        std::cout << "fewest cuts that win: " << r.best->cuts << "\n";
+        std::cout << "solution: " << r.solutionFile << " (" << r.best->cuts << (r.best->cuts == 1 ? " cut" : " cuts")
+                  << ", won at " << std::round(r.best->time * 100.0) / 100.0 << " s; wins at ";
+        for (size_t i = 0; i < r.holdsAt.size(); ++i) std::cout << (i ? ", " : "") << r.holdsAt[i];
+        if (r.holdsAt.empty()) std::cout << "none of the checked screen sizes";
+        std::cout << ")\n";
+    }
+    std::cout << "took " << std::round(r.seconds * 10.0) / 10.0 << " s on " << r.jobs << " jobs\n";
+}
+
+void PrintJson(const SolveOptions& options, const SolveReport& r) {
+    ordered_json j;
+    j["level"] = options.tool.run.level;
+    j["budget"] = r.budget;
+    j["blocks"] = r.blocks;
+    j["seed"] = r.seed;
+    j["samples"] = r.samples;
+    j["samples_that_cut"] = r.samplesThatCut;
+    j["sample_wins"] = r.sampleWins;
+    j["chance_win_rate"] = r.ChanceWinRate();
+    ordered_json grid = ordered_json::array();
+    for (size_t k = 0; k < r.grid.size(); ++k) {
+        grid.push_back({{"cuts", k + 1}, {"plays", r.grid[k].first}, {"wins", r.grid[k].second}});
+    }
+    j["grid"] = grid;
+    j["win_found"] = r.best.has_value();
+    j["fewest_cuts"] = r.best ? ordered_json(r.best->cuts) : ordered_json(nullptr);
+    if (r.best) {
+        j["solution"] = {{"file", r.solutionFile},
+                         {"cuts", r.best->cuts},
+                         {"time", std::round(r.best->time * 1e6) / 1e6},
+                         {"wins_at", r.holdsAt}};
+    } else {
+        j["solution"] = nullptr;
+    }
+    j["seconds"] = std::round(r.seconds * 1000.0) / 1000.0;
+    j["jobs"] = r.jobs;
+    std::cout << j.dump(2) << "\n";
+}
+
+// The whole search: look at the level, samples, grid, the written solution.
+bool Solve(const SolveOptions& options, SolveReport& report, std::string& error) {
+    PlaySetup base;
+    base.run = options.tool.run;
+    base.timeLimit = options.tool.timeLimit;
+    report.seed = options.tool.Seed();
+    report.jobs = options.tool.Jobs();
+    report.samples = options.tool.samples;
+    LevelView view;
+    if (!LookAtLevelFile(base, view, error)) return false;
+    report.budget = view.budget;
+    report.blocks = view.blocks.size();
+    if (!PlaySamples(options, base, report, error) || !PlayGrid(options, base, view, report, error)) return false;
+    return !report.best || WriteAndCheckSolution(options, base, report, error);
+}
+
+}  // namespace
+
+bool ParseSolveOptions(const std::vector<std::string>& args, SolveOptions& out, std::string& error) {
+    auto extra = [&out](const std::vector<std::string>& a, size_t& i, std::string& err) {
+        std::string v;
+        if (a[i] == "--out") return OptionValue(a, i, out.out, err) ? 1 : -1;
+        if (a[i] != "--grid") return 0;
+        if (!OptionValue(a, i, v, err)) return -1;
+        if (!ParseInt(v, out.grid) || out.grid < 0) {
+            err = "--grid takes a whole number of plays >= 0, not \"" + v + "\"";
+            return -1;
+        }
+        return 1;
+    };
+    if (!ParseToolOptions(args, out.tool, error, extra)) return false;
+    if (out.tool.run.level.empty()) {
+        error = "--level FILE is required";
+        return false;
+    }
+    return true;
+}
+
+int RunSolve(const std::vector<std::string>& args) {
+    SolveOptions options;
+    std::string error;
+    if (!ParseSolveOptions(args, options, error)) {
+        std::cerr << "cutpath solve: " << error << '\n';
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    SolveReport report;
+    bool ok = false;
+    {
+        QuietLog quiet;
+        ok = Solve(options, report, error);
+    }
+    if (!ok) {
+        std::cerr << "cutpath solve: " << error << '\n';
+        return 1;
+    }
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (options.tool.json) {
+        PrintJson(options, report);
+    } else {
+        PrintText(options, report);
+    }
+    return 0;
+}
+
+}  // namespace cutpath
