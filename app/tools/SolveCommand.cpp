@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 constexpr uint64_t GRID_SEEDS = 1ull << 40;  // seed numbers of grid plays start here, after the samples'
+constexpr size_t MAX_CHECKED_CANDIDATES = 12;  // best wins (or losses) replayed at every checked size
 
-// A win and the input that made it.
+// A decided play (a win, or a loss after a cut) and the input that made it.
 struct Win {
     int cuts = 0;
     double time = 0.0;
@@ -38,19 +39,29 @@ struct SolveReport {
     int samplesThatCut = 0;
     int sampleWins = 0;
     std::vector<std::pair<int, int>> grid;  // per number of cuts tried: plays, wins
-    std::optional<Win> best;
-    std::string solutionFile;
-    std::vector<std::string> holdsAt;  // screen sizes at which the written solution won
+    int sampleLosses = 0;     // samples lost after a cut
+    std::vector<Win> wins;    // every win, samples and grid
+    std::vector<Win> losses;  // every loss after a cut
+    std::optional<Win> best;  // the win written: the fewest cuts, then the earliest, that wins at every checked size
+    std::optional<Win> loss;  // the same for the losses (--wrong-out)
+    std::vector<std::string> bestHoldsAt, lossHoldsAt;  // checked screen sizes at which they keep their outcome
+    std::string solutionFile, wrongCutFile;
     double seconds = 0.0;
     int jobs = 1;
 
     double ChanceWinRate() const { return samplesThatCut > 0 ? static_cast<double>(sampleWins) / samplesThatCut : 0.0; }
 };
 
-void Consider(std::optional<Win>& best, const PlayOutcome& o, const std::vector<WorldSwipe>& swipes) {
-    if (o.result != PlayResult::WON) return;
-    const Win win{o.cuts, o.time, swipes};
-    if (!best || win.Better(*best)) best = win;
+void Consider(SolveReport& report, const PlayOutcome& o, const std::vector<WorldSwipe>& swipes) {
+    if (o.result == PlayResult::WON) report.wins.push_back(Win{o.cuts, o.time, swipes});
+    if (o.result == PlayResult::LOST && o.cuts > 0) report.losses.push_back(Win{o.cuts, o.time, swipes});
+}
+
+// The fewest cuts known to win.
+std::optional<int> FewestCuts(const SolveReport& report) {
+    std::optional<int> fewest;
+    for (const Win& w : report.wins) fewest = fewest ? std::min(*fewest, w.cuts) : w.cuts;
+    return fewest;
 }
 
 // The random samples: how many cut something, how many won.
@@ -66,7 +77,8 @@ bool PlaySamples(const SolveOptions& options, const PlaySetup& base, SolveReport
     for (const PlayOutcome& o : outcomes) {
         report.samplesThatCut += o.cuts > 0 ? 1 : 0;
         report.sampleWins += o.result == PlayResult::WON ? 1 : 0;
-        Consider(report.best, o, o.swipes);
+        report.sampleLosses += o.result == PlayResult::LOST && o.cuts > 0 ? 1 : 0;
+        Consider(report, o, o.swipes);
     }
     return true;
 }
@@ -76,7 +88,7 @@ bool PlayGrid(const SolveOptions& options, const PlaySetup& base, const LevelVie
               std::string& error) {
     uint64_t seedNumber = GRID_SEEDS;
     for (int k = 1; k <= std::max(report.budget, 1) && options.grid > 0; ++k) {
-        if (k > 1 && report.best && report.best->cuts < k) break;  // a win with fewer cuts is known
+        if (k > 1 && FewestCuts(report) < k) break;  // a win with fewer cuts is known
         const std::vector<std::vector<WorldSwipe>> choices =
             GridPlan::For(view, k).Spread(k, static_cast<uint64_t>(options.grid));
         std::vector<PlayTask> tasks;
@@ -91,7 +103,7 @@ bool PlayGrid(const SolveOptions& options, const PlaySetup& base, const LevelVie
         int wins = 0;
         for (size_t i = 0; i < outcomes.size(); ++i) {
             wins += outcomes[i].result == PlayResult::WON ? 1 : 0;
-            Consider(report.best, outcomes[i], choices[i]);
+            Consider(report, outcomes[i], choices[i]);
         }
         report.grid.emplace_back(static_cast<int>(outcomes.size()), wins);
     }
@@ -100,36 +112,75 @@ bool PlayGrid(const SolveOptions& options, const PlaySetup& base, const LevelVie
 
 std::string DefaultSolutionFile(const std::string& level) { return fs::path(level).stem().string() + ".found.jsonl"; }
 
-// Writes the best win as a world-unit script and replays it from the file at three screen sizes.
-bool WriteAndCheckSolution(const SolveOptions& options, const PlaySetup& base, SolveReport& report,
-                           std::string& error) {
-    const Win& win = *report.best;
-    report.solutionFile = options.out.empty() ? DefaultSolutionFile(options.tool.run.level) : options.out;
-    const std::string comment = "Found by cutpath solve --seed " + std::to_string(report.seed) + ": wins " +
-                                fs::path(options.tool.run.level).filename().string() + " with " +
-                                std::to_string(win.cuts) + (win.cuts == 1 ? " cut" : " cuts") +
-                                ". Points in world units (x, y on z = 0): it holds at any screen size.";
-    std::ofstream out(report.solutionFile, std::ios::binary | std::ios::trunc);
-    out << ScriptText(win.swipes, comment);
+bool WriteScript(const std::string& file, const std::vector<WorldSwipe>& swipes, const std::string& comment,
+                 std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << ScriptText(swipes, comment);
     out.close();
-    if (!out) {
-        error = report.solutionFile + ": cannot write the solution";
-        return false;
-    }
+    if (!out) error = file + ": cannot write the script";
+    return static_cast<bool>(out);
+}
+
+std::string CutsText(int n) { return std::to_string(n) + (n == 1 ? " cut" : " cuts"); }
+
+// Replays the best candidates (fewest cuts, then earliest) at the checked screen sizes and keeps the
+// first that has the wanted result at all of them, else the best one with the sizes where it held.
+bool PickRobust(std::vector<Win> candidates, PlayResult wanted, const PlaySetup& base, const SolveReport& report,
+                std::optional<Win>& picked, std::vector<std::string>& holdsAt, std::string& error) {
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Win& a, const Win& b) { return a.Better(b); });
+    if (candidates.size() > MAX_CHECKED_CANDIDATES) candidates.resize(MAX_CHECKED_CANDIDATES);
     std::vector<PlayTask> tasks;
-    for (const auto& [w, h] : CHECKED_SCREENS) {
-        PlayTask t{base, false, 0, report.budget};
-        t.setup.run.input = report.solutionFile;
-        t.setup.run.screenWidth = w;
-        t.setup.run.screenHeight = h;
-        tasks.push_back(std::move(t));
+    for (const Win& c : candidates) {
+        for (const auto& [w, h] : CHECKED_SCREENS) {
+            PlayTask t{base, false, 0, report.budget};
+            t.setup.inputText = ScriptText(c.swipes);
+            t.setup.run.screenWidth = w;
+            t.setup.run.screenHeight = h;
+            tasks.push_back(std::move(t));
+        }
     }
     std::vector<PlayOutcome> outcomes;
     if (!PlayAll(tasks, report.jobs, outcomes, error)) return false;
-    for (size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].result == PlayResult::WON) report.holdsAt.push_back(ScreenName(CHECKED_SCREENS[i]));
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        std::vector<std::string> held;
+        for (size_t k = 0; k < CHECKED_SCREENS.size(); ++k) {
+            if (outcomes[c * CHECKED_SCREENS.size() + k].result == wanted) held.push_back(ScreenName(CHECKED_SCREENS[k]));
+        }
+        if (c == 0 || held.size() == CHECKED_SCREENS.size()) {
+            picked = candidates[c];
+            holdsAt = held;
+        }
+        if (held.size() == CHECKED_SCREENS.size()) break;
     }
     return true;
+}
+
+// Picks and writes the solution (and with --wrong-out the wrong cut) as world-unit scripts.
+bool WriteScripts(const SolveOptions& options, const PlaySetup& base, SolveReport& report, std::string& error) {
+    const std::string level = fs::path(options.tool.run.level).filename().string();
+    const std::string seed = std::to_string(report.seed);
+    if (!report.wins.empty()) {
+        if (!PickRobust(report.wins, PlayResult::WON, base, report, report.best, report.bestHoldsAt, error)) return false;
+        report.solutionFile = options.out.empty() ? DefaultSolutionFile(options.tool.run.level) : options.out;
+        const std::string comment = "Found by cutpath solve --seed " + seed + ": wins " + level + " with " +
+                                    CutsText(report.best->cuts) +
+                                    ".\nWorld units (x, y on the plane z = 0), so it holds at any screen size.";
+        if (!WriteScript(report.solutionFile, report.best->swipes, comment, error)) return false;
+    }
+    if (!options.wrongOut.empty() && !report.losses.empty()) {
+        if (!PickRobust(report.losses, PlayResult::LOST, base, report, report.loss, report.lossHoldsAt, error)) return false;
+        report.wrongCutFile = options.wrongOut;
+        const std::string comment = "A wrong cut found by cutpath solve --seed " + seed + ": loses " + level +
+                                    " with " + CutsText(report.loss->cuts) + ".\nWorld units (x, y on the plane z = 0).";
+        if (!WriteScript(report.wrongCutFile, report.loss->swipes, comment, error)) return false;
+    }
+    return true;
+}
+
+void PrintHolds(const std::vector<std::string>& sizes, const char* verb) {
+    std::cout << verb << " at ";
+    for (size_t i = 0; i < sizes.size(); ++i) std::cout << (i ? ", " : "") << sizes[i];
+    if (sizes.empty()) std::cout << "none of the checked screen sizes";
 }
 
 std::string Percent(double rate) {
@@ -142,7 +193,8 @@ void PrintText(const SolveOptions& options, const SolveReport& r) {
     std::cout << options.tool.run.level << ": " << r.budget << (r.budget == 1 ? " cut" : " cuts") << " allowed, "
               << r.blocks << (r.blocks == 1 ? " block" : " blocks") << "\n";
     std::cout << "random: " << r.samples << " samples (seed " << r.seed << "), " << r.samplesThatCut
-              << " cut something, " << r.sampleWins << " won: chance-win rate " << Percent(r.ChanceWinRate()) << "\n";
+              << " cut something, " << r.sampleWins << " won, " << r.sampleLosses
+              << " lost: chance-win rate " << Percent(r.ChanceWinRate()) << "\n";
     for (size_t k = 0; k < r.grid.size(); ++k) {
         std::cout << "grid: " << r.grid[k].first << " plays of " << k + 1 << (k == 0 ? " cut" : " cuts") << ", "
                   << r.grid[k].second << " won\n";
@@ -150,12 +202,19 @@ void PrintText(const SolveOptions& options, const SolveReport& r) {
     if (!r.best) {
         std::cout << "no win found\n";
     } else {
-        std::cout << "fewest cuts that win: " << r.best->cuts << "\n";
-        std::cout << "solution: " << r.solutionFile << " (" << r.best->cuts << (r.best->cuts == 1 ? " cut" : " cuts")
-                  << ", won at " << std::round(r.best->time * 100.0) / 100.0 << " s; wins at ";
-        for (size_t i = 0; i < r.holdsAt.size(); ++i) std::cout << (i ? ", " : "") << r.holdsAt[i];
-        if (r.holdsAt.empty()) std::cout << "none of the checked screen sizes";
+        std::cout << "fewest cuts that win: " << *FewestCuts(r) << "\n";
+        std::cout << "solution: " << r.solutionFile << " (" << CutsText(r.best->cuts) << ", won at "
+                  << std::round(r.best->time * 100.0) / 100.0 << " s; ";
+        PrintHolds(r.bestHoldsAt, "wins");
         std::cout << ")\n";
+    }
+    if (!r.wrongCutFile.empty()) {
+        std::cout << "wrong cut: " << r.wrongCutFile << " (" << CutsText(r.loss->cuts) << ", lost at "
+                  << std::round(r.loss->time * 100.0) / 100.0 << " s; ";
+        PrintHolds(r.lossHoldsAt, "loses");
+        std::cout << ")\n";
+    } else if (r.losses.empty()) {
+        std::cout << "no loss after a cut found\n";
     }
     std::cout << "took " << std::round(r.seconds * 10.0) / 10.0 << " s on " << r.jobs << " jobs\n";
 }
@@ -169,6 +228,7 @@ void PrintJson(const SolveOptions& options, const SolveReport& r) {
     j["samples"] = r.samples;
     j["samples_that_cut"] = r.samplesThatCut;
     j["sample_wins"] = r.sampleWins;
+    j["sample_losses"] = r.sampleLosses;
     j["chance_win_rate"] = r.ChanceWinRate();
     ordered_json grid = ordered_json::array();
     for (size_t k = 0; k < r.grid.size(); ++k) {
@@ -176,15 +236,22 @@ void PrintJson(const SolveOptions& options, const SolveReport& r) {
     }
     j["grid"] = grid;
     j["win_found"] = r.best.has_value();
-    j["fewest_cuts"] = r.best ? ordered_json(r.best->cuts) : ordered_json(nullptr);
+    const std::optional<int> fewest = FewestCuts(r);
+    j["fewest_cuts"] = fewest ? ordered_json(*fewest) : ordered_json(nullptr);
     if (r.best) {
         j["solution"] = {{"file", r.solutionFile},
                          {"cuts", r.best->cuts},
                          {"time", std::round(r.best->time * 1e6) / 1e6},
-                         {"wins_at", r.holdsAt}};
+                         {"wins_at", r.bestHoldsAt}};
     } else {
         j["solution"] = nullptr;
     }
+    j["loss_found"] = !r.losses.empty();
+    j["wrong_cut"] = r.wrongCutFile.empty() ? ordered_json(nullptr)
+                                            : ordered_json{{"file", r.wrongCutFile},
+                                                           {"cuts", r.loss->cuts},
+                                                           {"time", std::round(r.loss->time * 1e6) / 1e6},
+                                                           {"loses_at", r.lossHoldsAt}};
     j["seconds"] = std::round(r.seconds * 1000.0) / 1000.0;
     j["jobs"] = r.jobs;
     std::cout << j.dump(2) << "\n";
@@ -203,7 +270,7 @@ bool Solve(const SolveOptions& options, SolveReport& report, std::string& error)
     report.budget = view.budget;
     report.blocks = view.blocks.size();
     if (!PlaySamples(options, base, report, error) || !PlayGrid(options, base, view, report, error)) return false;
-    return !report.best || WriteAndCheckSolution(options, base, report, error);
+    return WriteScripts(options, base, report, error);
 }
 
 }  // namespace
@@ -212,6 +279,7 @@ bool ParseSolveOptions(const std::vector<std::string>& args, SolveOptions& out, 
     auto extra = [&out](const std::vector<std::string>& a, size_t& i, std::string& err) {
         std::string v;
         if (a[i] == "--out") return OptionValue(a, i, out.out, err) ? 1 : -1;
+        if (a[i] == "--wrong-out") return OptionValue(a, i, out.wrongOut, err) ? 1 : -1;
         if (a[i] != "--grid") return 0;
         if (!OptionValue(a, i, v, err)) return -1;
         if (!ParseInt(v, out.grid) || out.grid < 0) {

@@ -10,7 +10,9 @@
 // samples that won ÷ random samples in which a swipe cut something) and the fewest
 // cuts that won. The best win (fewest cuts, then earliest) is written as an input
 // script in world units and replayed at three screen sizes to show that it holds.
-// The same seed gives the same figures for any number of jobs.
+// With --wrong-out it also writes the play lost after a cut with the fewest cuts (a
+// wrong cut to ship beside the level). The same seed gives the same figures for any
+// number of jobs.
 
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ struct SolveOptions {
     ToolOptions tool;  // --level (required), --samples, --seed, --jobs, --limit, --json, --scene, --assets, --screen
     int grid = 600;    // --grid G: grid plays per number of cuts at most; 0: no grid
     std::string out;   // --out FILE: the solution script; default <level name>.found.jsonl in the current folder
+    std::string wrongOut;  // --wrong-out FILE: also write the loss after a cut found (a wrong cut), if any
 };
 
 // Parses the words after `solve`. False with a one-line error.
