@@ -18,7 +18,9 @@ struct WorldRect {
     float Width() const { return max.x - min.x; }
     float Height() const { return max.y - min.y; }
     engine::Vector2 Center() const { return (min + max) * 0.5f; }
-    bool Contains(const engine::Vector2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(const engine::Vector2& p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 struct LevelView {

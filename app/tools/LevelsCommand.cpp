@@ -84,20 +84,25 @@ void Judge(const LevelsOptions& options, const Slots& s, const std::vector<PlayO
         c.samplesThatCut += o.cuts > 0 ? 1 : 0;
         c.sampleWins += o.result == PlayResult::WON ? 1 : 0;
     }
-    if (!c.hasSolution) c.problems.push_back("no solution script " + fs::path(c.level.SolutionFile()).filename().string());
+    if (!c.hasSolution)
+        c.problems.push_back("no solution script " + fs::path(c.level.SolutionFile()).filename().string());
     for (size_t i = 0; c.hasSolution && i < CHECKED_SCREENS.size(); ++i) {
         if (c.solution[i].result != PlayResult::WON) {
-            c.problems.push_back(std::string("its solution ") + (c.solution[i].result == PlayResult::LOST ? "loses" : "does not win") +
-                                 " at " + ScreenName(CHECKED_SCREENS[i]));
+            c.problems.push_back(std::string("its solution ") +
+                                 (c.solution[i].result == PlayResult::LOST ? "loses" : "does not win") + " at " +
+                                 ScreenName(CHECKED_SCREENS[i]));
         }
     }
     if (c.noInput.result == PlayResult::WON) c.problems.push_back("it is won without input");
-    if (!c.hasWrongCut) c.problems.push_back("no wrong-cut script " + fs::path(c.level.WrongCutFile()).filename().string());
+    if (!c.hasWrongCut)
+        c.problems.push_back("no wrong-cut script " + fs::path(c.level.WrongCutFile()).filename().string());
     if (c.hasWrongCut && c.wrongCut.result != PlayResult::LOST) {
-        c.problems.push_back(std::string("its wrong cut ") + (c.wrongCut.result == PlayResult::WON ? "wins" : "does not lose"));
+        c.problems.push_back(std::string("its wrong cut ") +
+                             (c.wrongCut.result == PlayResult::WON ? "wins" : "does not lose"));
     }
     if (options.maxChance && !c.level.tutorial && c.ChanceWinRate() > *options.maxChance) {
-        c.problems.push_back("its chance-win rate is above " + std::to_string(static_cast<int>(std::round(*options.maxChance * 100))) + "%");
+        c.problems.push_back("its chance-win rate is above " +
+                             std::to_string(static_cast<int>(std::round(*options.maxChance * 100))) + "%");
     }
 }
 
@@ -174,7 +179,8 @@ void PrintJson(const std::vector<LevelCheck>& checks, int samples, uint64_t seed
         const LevelCheck& c = checks[i];
         ordered_json wins = ordered_json::array();
         for (size_t k = 0; k < CHECKED_SCREENS.size(); ++k) {
-            if (c.hasSolution && c.solution[k].result == PlayResult::WON) wins.push_back(ScreenName(CHECKED_SCREENS[k]));
+            if (c.hasSolution && c.solution[k].result == PlayResult::WON)
+                wins.push_back(ScreenName(CHECKED_SCREENS[k]));
         }
         ordered_json solution = c.hasSolution ? OutcomeJson(c.Solution()) : ordered_json(nullptr);
         if (c.hasSolution) solution["wins_at"] = wins;

@@ -59,7 +59,9 @@ uint64_t DeriveSeed(uint64_t seed, uint64_t n) {
 
 bool PlayAll(const std::vector<PlayTask>& tasks, int jobs, std::vector<PlayOutcome>& outcomes, std::string& error) {
     std::vector<std::string> texts;
-    if (!RunTasks(tasks.size(), jobs, [&tasks](size_t i) { return PlayTaskText(tasks[i]); }, texts, error)) return false;
+    if (!RunTasks(
+            tasks.size(), jobs, [&tasks](size_t i) { return PlayTaskText(tasks[i]); }, texts, error))
+        return false;
     outcomes.assign(tasks.size(), PlayOutcome());
     for (size_t i = 0; i < tasks.size(); ++i) {
         if (!ReadOutcome(texts[i], outcomes[i], error)) return false;

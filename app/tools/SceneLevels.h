@@ -11,8 +11,8 @@
 namespace cutpath {
 
 struct SceneLevel {
-    std::string file;      // the level file ("" when no file under the asset folder holds the template)
-    std::string name;      // the file under the asset folder ("levels/01.json"), or "entry N"
+    std::string file;       // the level file ("" when no file under the asset folder holds the template)
+    std::string name;       // the file under the asset folder ("levels/01.json"), or "entry N"
     bool tutorial = false;  // in the full list but not in the replay pool
 
     // NN.solution.jsonl and NN.wrong.jsonl beside NN.json.

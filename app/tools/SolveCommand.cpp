@@ -1,5 +1,6 @@
 #include "app/tools/SolveCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
-constexpr uint64_t GRID_SEEDS = 1ull << 40;  // seed numbers of grid plays start here, after the samples'
+constexpr uint64_t GRID_SEEDS = 1ull << 40;    // seed numbers of grid plays start here, after the samples'
 constexpr size_t MAX_CHECKED_CANDIDATES = 12;  // best wins (or losses) replayed at every checked size
 
 // A decided play (a win, or a loss after a cut) and the input that made it.
@@ -39,9 +40,9 @@ struct SolveReport {
     int samplesThatCut = 0;
     int sampleWins = 0;
     std::vector<std::pair<int, int>> grid;  // per number of cuts tried: plays, wins
-    int sampleLosses = 0;     // samples lost after a cut
-    std::vector<Win> wins;    // every win, samples and grid
-    std::vector<Win> losses;  // every loss after a cut
+    int sampleLosses = 0;                   // samples lost after a cut
+    std::vector<Win> wins;                  // every win, samples and grid
+    std::vector<Win> losses;                // every loss after a cut
     std::optional<Win> best;  // the win written: the fewest cuts, then the earliest, that wins at every checked size
     std::optional<Win> loss;  // the same for the losses (--wrong-out)
     std::vector<std::string> bestHoldsAt, lossHoldsAt;  // checked screen sizes at which they keep their outcome
@@ -123,34 +124,40 @@ bool WriteScript(const std::string& file, const std::vector<WorldSwipe>& swipes,
 
 std::string CutsText(int n) { return std::to_string(n) + (n == 1 ? " cut" : " cuts"); }
 
-// Replays the best candidates (fewest cuts, then earliest) at the checked screen sizes and keeps the
-// first that has the wanted result at all of them, else the best one with the sizes where it held.
+// Replays the best candidates (fewest cuts, then earliest) at the checked screen sizes, a few at a
+// time, and keeps the first that has the wanted result at all of them; else the best one, with the
+// sizes where it held.
 bool PickRobust(std::vector<Win> candidates, PlayResult wanted, const PlaySetup& base, const SolveReport& report,
                 std::optional<Win>& picked, std::vector<std::string>& holdsAt, std::string& error) {
     std::stable_sort(candidates.begin(), candidates.end(), [](const Win& a, const Win& b) { return a.Better(b); });
     if (candidates.size() > MAX_CHECKED_CANDIDATES) candidates.resize(MAX_CHECKED_CANDIDATES);
-    std::vector<PlayTask> tasks;
-    for (const Win& c : candidates) {
-        for (const auto& [w, h] : CHECKED_SCREENS) {
-            PlayTask t{base, false, 0, report.budget};
-            t.setup.inputText = ScriptText(c.swipes);
-            t.setup.run.screenWidth = w;
-            t.setup.run.screenHeight = h;
-            tasks.push_back(std::move(t));
+    const size_t round = std::max<size_t>(1, static_cast<size_t>(report.jobs) / CHECKED_SCREENS.size());
+    for (size_t first = 0; first < candidates.size(); first += round) {
+        const size_t last = std::min(candidates.size(), first + round);
+        std::vector<PlayTask> tasks;
+        for (size_t c = first; c < last; ++c) {
+            for (const auto& [w, h] : CHECKED_SCREENS) {
+                PlayTask t{base, false, 0, report.budget};
+                t.setup.inputText = ScriptText(candidates[c].swipes);
+                t.setup.run.screenWidth = w;
+                t.setup.run.screenHeight = h;
+                tasks.push_back(std::move(t));
+            }
         }
-    }
-    std::vector<PlayOutcome> outcomes;
-    if (!PlayAll(tasks, report.jobs, outcomes, error)) return false;
-    for (size_t c = 0; c < candidates.size(); ++c) {
-        std::vector<std::string> held;
-        for (size_t k = 0; k < CHECKED_SCREENS.size(); ++k) {
-            if (outcomes[c * CHECKED_SCREENS.size() + k].result == wanted) held.push_back(ScreenName(CHECKED_SCREENS[k]));
+        std::vector<PlayOutcome> outcomes;
+        if (!PlayAll(tasks, report.jobs, outcomes, error)) return false;
+        for (size_t c = first; c < last; ++c) {
+            std::vector<std::string> held;
+            for (size_t k = 0; k < CHECKED_SCREENS.size(); ++k) {
+                const PlayOutcome& o = outcomes[(c - first) * CHECKED_SCREENS.size() + k];
+                if (o.result == wanted) held.push_back(ScreenName(CHECKED_SCREENS[k]));
+            }
+            if (c == 0 || held.size() == CHECKED_SCREENS.size()) {
+                picked = candidates[c];
+                holdsAt = held;
+            }
+            if (held.size() == CHECKED_SCREENS.size()) return true;
         }
-        if (c == 0 || held.size() == CHECKED_SCREENS.size()) {
-            picked = candidates[c];
-            holdsAt = held;
-        }
-        if (held.size() == CHECKED_SCREENS.size()) break;
     }
     return true;
 }
@@ -160,7 +167,8 @@ bool WriteScripts(const SolveOptions& options, const PlaySetup& base, SolveRepor
     const std::string level = fs::path(options.tool.run.level).filename().string();
     const std::string seed = std::to_string(report.seed);
     if (!report.wins.empty()) {
-        if (!PickRobust(report.wins, PlayResult::WON, base, report, report.best, report.bestHoldsAt, error)) return false;
+        if (!PickRobust(report.wins, PlayResult::WON, base, report, report.best, report.bestHoldsAt, error))
+            return false;
         report.solutionFile = options.out.empty() ? DefaultSolutionFile(options.tool.run.level) : options.out;
         const std::string comment = "Found by cutpath solve --seed " + seed + ": wins " + level + " with " +
                                     CutsText(report.best->cuts) +
@@ -168,10 +176,12 @@ bool WriteScripts(const SolveOptions& options, const PlaySetup& base, SolveRepor
         if (!WriteScript(report.solutionFile, report.best->swipes, comment, error)) return false;
     }
     if (!options.wrongOut.empty() && !report.losses.empty()) {
-        if (!PickRobust(report.losses, PlayResult::LOST, base, report, report.loss, report.lossHoldsAt, error)) return false;
+        if (!PickRobust(report.losses, PlayResult::LOST, base, report, report.loss, report.lossHoldsAt, error))
+            return false;
         report.wrongCutFile = options.wrongOut;
         const std::string comment = "A wrong cut found by cutpath solve --seed " + seed + ": loses " + level +
-                                    " with " + CutsText(report.loss->cuts) + ".\nWorld units (x, y on the plane z = 0).";
+                                    " with " + CutsText(report.loss->cuts) +
+                                    ".\nWorld units (x, y on the plane z = 0).";
         if (!WriteScript(report.wrongCutFile, report.loss->swipes, comment, error)) return false;
     }
     return true;
@@ -193,8 +203,8 @@ void PrintText(const SolveOptions& options, const SolveReport& r) {
     std::cout << options.tool.run.level << ": " << r.budget << (r.budget == 1 ? " cut" : " cuts") << " allowed, "
               << r.blocks << (r.blocks == 1 ? " block" : " blocks") << "\n";
     std::cout << "random: " << r.samples << " samples (seed " << r.seed << "), " << r.samplesThatCut
-              << " cut something, " << r.sampleWins << " won, " << r.sampleLosses
-              << " lost: chance-win rate " << Percent(r.ChanceWinRate()) << "\n";
+              << " cut something, " << r.sampleWins << " won, " << r.sampleLosses << " lost: chance-win rate "
+              << Percent(r.ChanceWinRate()) << "\n";
     for (size_t k = 0; k < r.grid.size(); ++k) {
         std::cout << "grid: " << r.grid[k].first << " plays of " << k + 1 << (k == 0 ? " cut" : " cuts") << ", "
                   << r.grid[k].second << " won\n";

@@ -130,9 +130,10 @@ WorldSwipe RandomSwipes::Choose(const LevelView& view) {
 
 GridPlan GridPlan::For(const LevelView& view, int cuts) {
     GridPlan plan;
-    const std::vector<float> fractions =
-        cuts <= 1 ? std::vector<float>{1 / 6.f, 2 / 6.f, 3 / 6.f, 4 / 6.f, 5 / 6.f} : std::vector<float>{0.25f, 0.5f, 0.75f};
-    plan.moments = cuts <= 1 ? std::vector<double>{0.3, 1.0, 2.0, 3.0, 4.5} : std::vector<double>{0.3, 1.5, 3.0, 4.5, 6.0};
+    const std::vector<float> fractions = cuts <= 1 ? std::vector<float>{1 / 6.f, 2 / 6.f, 3 / 6.f, 4 / 6.f, 5 / 6.f}
+                                                   : std::vector<float>{0.25f, 0.5f, 0.75f};
+    plan.moments =
+        cuts <= 1 ? std::vector<double>{0.3, 1.0, 2.0, 3.0, 4.5} : std::vector<double>{0.3, 1.5, 3.0, 4.5, 6.0};
     for (const WorldRect& block : view.blocks) BlockLines(block, fractions, plan.lines);
     for (WorldSwipe& line : plan.lines) line = KeepOnScreen(line, view.screen);
     return plan;
@@ -166,7 +167,8 @@ std::vector<std::vector<WorldSwipe>> GridPlan::Spread(int cuts, uint64_t limit) 
     const uint64_t taken = std::min(count, limit);
     for (uint64_t i = 0; i < taken; ++i) {
         // i * count / taken without overflow for the sizes met here (both well under 2^32 in practice)
-        const long double at = static_cast<long double>(i) * static_cast<long double>(count) / static_cast<long double>(taken);
+        const long double at =
+            static_cast<long double>(i) * static_cast<long double>(count) / static_cast<long double>(taken);
         out.push_back(Choice(cuts, static_cast<uint64_t>(at)));
     }
     return out;

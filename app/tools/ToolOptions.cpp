@@ -58,7 +58,8 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& out, st
         } else if (a == "--samples") {
             if (!OptionValue(args, i, v, error)) return false;
             if (!ParseInt(v, n) || n < 0 || n > MAX_SAMPLES) {
-                error = "--samples takes a whole number from 0 to " + std::to_string(MAX_SAMPLES) + ", not \"" + v + "\"";
+                error =
+                    "--samples takes a whole number from 0 to " + std::to_string(MAX_SAMPLES) + ", not \"" + v + "\"";
                 return false;
             }
             out.samples = n;

@@ -108,8 +108,8 @@ int AvailableCores() {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-bool RunTasks(size_t count, int jobs, const std::function<std::string(size_t)>& task,
-              std::vector<std::string>& results, std::string& error) {
+bool RunTasks(size_t count, int jobs, const std::function<std::string(size_t)>& task, std::vector<std::string>& results,
+              std::string& error) {
     results.assign(count, std::string());
     if (count == 0) return true;
     if (jobs > static_cast<int>(count)) jobs = static_cast<int>(count);
@@ -146,8 +146,7 @@ bool RunTasks(size_t count, int jobs, const std::function<std::string(size_t)>& 
     for (size_t w = 0; w < workers.size(); ++w) {
         if (workers[w].pid < 0) continue;
         int status = 0;
-        while (waitpid(workers[w].pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(workers[w].pid, &status, 0) < 0 && errno == EINTR) {}
         const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if ((!ReadRecords(workers[w].bytes, results, done) || !ok) && error.empty()) {
             error = "worker " + std::to_string(w + 1) + " of " + std::to_string(jobs) +

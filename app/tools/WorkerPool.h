@@ -20,7 +20,7 @@ int AvailableCores();
 
 // Runs task(i) for every i in [0, count) on up to `jobs` workers and returns the results in
 // order of i. False with a one-line error when a worker cannot be started or fails.
-bool RunTasks(size_t count, int jobs, const std::function<std::string(size_t)>& task,
-              std::vector<std::string>& results, std::string& error);
+bool RunTasks(size_t count, int jobs, const std::function<std::string(size_t)>& task, std::vector<std::string>& results,
+              std::string& error);
 
 }  // namespace cutpath

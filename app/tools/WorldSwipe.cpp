@@ -31,15 +31,16 @@ std::string Point(const engine::Vector2& p) {
 
 WorldSwipe WorldSwipe::Rounded() const {
     auto point = [](const engine::Vector2& p) {
-        return engine::Vector2(static_cast<float>(RoundTo(p.x, POINT_STEP)), static_cast<float>(RoundTo(p.y, POINT_STEP)));
+        return engine::Vector2(static_cast<float>(RoundTo(p.x, POINT_STEP)),
+                               static_cast<float>(RoundTo(p.y, POINT_STEP)));
     };
     return WorldSwipe{RoundTo(t, TIME_STEP), RoundTo(duration, TIME_STEP), point(from), point(to)};
 }
 
 std::string ScriptLine(const WorldSwipe& swipe) {
-    return "{\"t\": " + Number(swipe.t, TIME_STEP) + ", \"type\": \"swipe\", \"space\": \"world\", \"from\": " +
-           Point(swipe.from) + ", \"to\": " + Point(swipe.to) + ", \"duration\": " + Number(swipe.duration, TIME_STEP) +
-           "}";
+    return "{\"t\": " + Number(swipe.t, TIME_STEP) +
+           ", \"type\": \"swipe\", \"space\": \"world\", \"from\": " + Point(swipe.from) +
+           ", \"to\": " + Point(swipe.to) + ", \"duration\": " + Number(swipe.duration, TIME_STEP) + "}";
 }
 
 std::string ScriptText(const std::vector<WorldSwipe>& swipes, const std::string& comment) {
