@@ -9,6 +9,7 @@
 #include "app/RunOptions.h"
 #include "app/tools/LevelsCommand.h"
 #include "app/tools/SolveCommand.h"
+#include "app/tools/StatsCommand.h"
 #include "framework/settings/BuildFlagsCommand.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     if (words[0] == "build-flags") return BuildFlags(rest);
     if (words[0] == "solve") return cutpath::RunSolve(rest);
     if (words[0] == "levels") return cutpath::RunLevels(rest);
+    if (words[0] == "stats") return cutpath::RunStats(rest);
 #ifdef CUTPATH_WINDOWED
     if (words[0] == "play") return cutpath::PlayWindowed(rest);
     if (words[0] == "screenshot") return cutpath::RunScreenshot(rest);

@@ -206,8 +206,9 @@ void PrintJson(const std::vector<LevelCheck>& checks, int samples, uint64_t seed
 
 // Lists the levels, plays them all in one batch and judges each.
 bool CheckLevels(const LevelsOptions& options, uint64_t seed, std::vector<LevelCheck>& checks, std::string& error) {
-    std::vector<SceneLevel> levels;
-    if (!ListSceneLevels(options.tool.run, levels, error)) return false;
+    SceneLevelLists lists;
+    if (!ListSceneLevels(options.tool.run, lists, error)) return false;
+    const std::vector<SceneLevel>& levels = lists.levels;
     PlaySetup base;
     base.run = options.tool.run;
     base.timeLimit = options.tool.timeLimit;

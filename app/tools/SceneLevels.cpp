@@ -47,7 +47,7 @@ std::string SceneLevel::SolutionFile() const { return Beside(file, ".solution.js
 
 std::string SceneLevel::WrongCutFile() const { return Beside(file, ".wrong.jsonl"); }
 
-bool ListSceneLevels(const RunOptions& run, std::vector<SceneLevel>& out, std::string& error) {
+bool ListSceneLevels(const RunOptions& run, SceneLevelLists& out, std::string& error) {
     RunOptions options = run;
     options.level.clear();
     options.input.clear();
@@ -66,7 +66,12 @@ bool ListSceneLevels(const RunOptions& run, std::vector<SceneLevel>& out, std::s
     for (const Level* level : pool) {
         if (std::find(order.begin(), order.end(), level) == order.end()) order.push_back(level);
     }
-    out.clear();
+    out = SceneLevelLists();
+    auto indexOf = [&order](const Level* level) {
+        return static_cast<size_t>(std::find(order.begin(), order.end(), level) - order.begin());
+    };
+    for (const auto& ref : manager->Levels()) out.full.push_back(indexOf(ref.Get()));
+    for (const Level* level : pool) out.pool.push_back(indexOf(level));
     for (size_t i = 0; i < order.size(); ++i) {
         SceneLevel entry;
         const auto it = order[i] ? files.find(order[i]->GetGameObject()) : files.end();
@@ -77,7 +82,7 @@ bool ListSceneLevels(const RunOptions& run, std::vector<SceneLevel>& out, std::s
             entry.name = "entry " + std::to_string(i + 1);
         }
         entry.tutorial = std::find(pool.begin(), pool.end(), order[i]) == pool.end();
-        out.push_back(std::move(entry));
+        out.levels.push_back(std::move(entry));
     }
     session.Close();
     return true;

@@ -20,7 +20,13 @@ struct SceneLevel {
     std::string WrongCutFile() const;
 };
 
+struct SceneLevelLists {
+    std::vector<SceneLevel> levels;  // the full list in play order, then the levels only in the replay pool
+    std::vector<size_t> full;        // the level manager's full list, as indices into `levels`
+    std::vector<size_t> pool;        // its replay pool, the same way
+};
+
 // Loads the scene of `run` (its --scene and --assets) and lists its levels. False with an error.
-bool ListSceneLevels(const RunOptions& run, std::vector<SceneLevel>& out, std::string& error);
+bool ListSceneLevels(const RunOptions& run, SceneLevelLists& out, std::string& error);
 
 }  // namespace cutpath

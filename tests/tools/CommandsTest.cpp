@@ -53,19 +53,19 @@ TEST(DesignerRuns, ALevelRunLeavesThePlayersSaveAlone) {
     engine::testing::TempDir dir;
     const std::string home = dir / "xdg";
     const std::string xdg = "XDG_DATA_HOME=" + home;
+    const std::string tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    const std::vector<std::string> env = {xdg, "TMPDIR=" + tmp};
     const std::vector<std::string> level = {"run", "--level", Level("01"), "--seconds", "1"};
-    ASSERT_EQ(Cutpath(dir, level, {xdg}).code, 0);
+    ASSERT_EQ(Cutpath(dir, level, env).code, 0);
     EXPECT_TRUE(Empty(home)) << "a --level run wrote into the player's data folder";
+    EXPECT_TRUE(Empty(tmp)) << "the run's temporary data folder was left behind";
     std::vector<std::string> explicitDir = level;
     explicitDir.insert(explicitDir.end(), {"--data-dir", dir / "mine"});
-    ASSERT_EQ(Cutpath(dir, explicitDir, {xdg}).code, 0);
+    ASSERT_EQ(Cutpath(dir, explicitDir, env).code, 0);
     EXPECT_TRUE(fs::exists(dir / "mine/settings.db"));
-    ASSERT_EQ(Cutpath(dir, {"run", "--seconds", "1"}, {xdg}).code, 0);
+    ASSERT_EQ(Cutpath(dir, {"run", "--seconds", "1"}, env).code, 0);
     EXPECT_TRUE(fs::exists(home + "/cutpath/settings.db"));
-    for (const auto& e : fs::directory_iterator(fs::temp_directory_path())) {
-        EXPECT_EQ(e.path().filename().string().rfind("cutpath-run-", 0), std::string::npos)
-            << "left behind: " << e.path();  // the temporary folder goes with the run
-    }
 }
 
 // solve finds a win on the first level, writes it as a world-unit script that `cutpath run` wins
@@ -129,6 +129,61 @@ TEST(LevelsCommand, EveryShippedLevelWinsWithItsSolutionAndLosesWithItsWrongCut)
     EXPECT_TRUE(j["levels"][0]["tutorial"]);
 }
 
+// stats reads what a real game wrote: the first level won, the second lost and restarted from the
+// failure screen, then won; the third restarted from the game screen in play, then won.
+TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
+    engine::testing::TempDir dir;
+    engine::testing::WriteFile(dir / "play.jsonl", R"(# world lines for the cuts; the buttons in pixels of 1080x1920
+{"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.6], "to": [0, 1.4], "duration": 0.3}
+{"t": 7.5, "type": "tap", "x": 540, "y": 790}
+{"t": 8.5, "type": "swipe", "space": "world", "from": [-1.485, 3.014], "to": [0.358, 0.88], "duration": 0.304}
+{"t": 16.0, "type": "tap", "x": 540, "y": 790}
+{"t": 17.0, "type": "swipe", "space": "world", "from": [-1.8, 3.0], "to": [1.8, 3.0], "duration": 0.3}
+{"t": 25.0, "type": "tap", "x": 540, "y": 790}
+{"t": 26.0, "type": "tap", "x": 110, "y": 1800}
+{"t": 27.0, "type": "swipe", "space": "world", "from": [-6.6, 3.3], "to": [-6.6, 1.9], "duration": 0.3}
+)");
+    const std::string data = dir / "data";
+    ASSERT_EQ(Cutpath(dir, {"run", "--data-dir", data, "--input", dir / "play.jsonl", "--seconds", "34"}).code, 0);
+    const Result r = Cutpath(dir, {"stats", "--data-dir", data, "--json", "--out", dir / "funnel.png"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json j = json::parse(r.out);
+    const json& levels = j["levels"];
+    ASSERT_GE(levels.size(), 10u);
+    struct Row {
+        const char* level;
+        int starts, wins, fails, restarts;
+    };
+    for (const Row& e : {Row{"levels/01.json", 1, 1, 0, 0}, Row{"levels/02.json", 2, 1, 1, 1},
+                         Row{"levels/03.json", 2, 1, 0, 1}, Row{"levels/04.json", 0, 0, 0, 0}}) {
+        const json* row = nullptr;
+        for (const json& l : levels) row = l["level"] == e.level ? &l : row;
+        ASSERT_NE(row, nullptr) << e.level;
+        EXPECT_EQ((*row)["starts"], e.starts) << e.level;
+        EXPECT_EQ((*row)["wins"], e.wins) << e.level;
+        EXPECT_EQ((*row)["fails"], e.fails) << e.level;
+        EXPECT_EQ((*row)["restarts"], e.restarts) << e.level;
+    }
+    EXPECT_EQ(levels[0]["median_win_time"], 5.0);  // the level timer's whole seconds
+    EXPECT_TRUE(levels[4]["median_win_time"].is_null());
+    EXPECT_NE(r.err.find("wrote " + dir / "funnel.png"), std::string::npos) << r.err;
+    const std::string png = engine::testing::ReadFile(dir / "funnel.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto be32 = [&png](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1200u);  // the header's width; one row of bars per level below the title
+    EXPECT_GT(be32(20), 10u * 60u);
+
+    const Result text = Cutpath(dir, {"stats", "--data-dir", data});
+    EXPECT_NE(text.out.find("levels/02.json (tutorial)"), std::string::npos) << text.out;
+    const Result missing = Cutpath(dir, {"stats", "--data-dir", dir / "nothing"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("no analytics reports in " + dir / "nothing"), std::string::npos) << missing.err;
+}
+
 struct BadCall {
     std::vector<std::string> words;
     int code;
@@ -148,6 +203,8 @@ TEST(ToolCommands, RefuseBadCallsWithOneLine) {
         {{"levels", "--level", Level("01")}, 2, "levels checks the scene's lists"},
         {{"levels", "--max-chance", "2"}, 2, "--max-chance takes a rate from 0 to 1"},
         {{"levels", "--json", "--markdown"}, 2, "give --json or --markdown, not both"},
+        {{"stats", "--seed", "1"}, 2, "cutpath stats: unknown option \"--seed\""},
+        {{"stats", "--out"}, 2, "--out needs a value"},
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(c.words[0] + " " + (c.words.size() > 1 ? c.words.back() : ""));

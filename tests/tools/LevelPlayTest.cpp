@@ -92,9 +92,14 @@ TEST(LevelPlay, LooksAtTheLevelInItsFirstFrames) {
 
 TEST(SceneLevels, ListsTheMainScenesLevelsInPlayOrderWithTheirScripts) {
     engine::Debug::ScopedCapture quiet;
-    std::vector<SceneLevel> levels;
+    SceneLevelLists lists;
     std::string error;
-    ASSERT_TRUE(ListSceneLevels(RunOptions(), levels, error)) << error;
+    ASSERT_TRUE(ListSceneLevels(RunOptions(), lists, error)) << error;
+    const std::vector<SceneLevel>& levels = lists.levels;
+    ASSERT_EQ(lists.full.size(), levels.size());  // every shipped level is in the full list
+    EXPECT_EQ(lists.full[3], 3u);
+    ASSERT_EQ(lists.pool.size(), levels.size() - 2);  // all but the two tutorials
+    EXPECT_EQ(lists.pool[0], 2u);
     ASSERT_GE(levels.size(), 10u);
     EXPECT_EQ(levels[0].name, "levels/01.json");
     EXPECT_TRUE(levels[0].tutorial);
