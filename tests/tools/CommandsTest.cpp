@@ -184,6 +184,27 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
     EXPECT_NE(missing.err.find("no analytics reports in " + dir / "nothing"), std::string::npos) << missing.err;
 }
 
+// hero-limits measures on probe levels it writes (kept with --write) and reports each limit.
+TEST(HeroLimitsCommand, MeasuresOnProbeLevelsItCanKeep) {
+    engine::testing::TempDir dir;
+    const Result r = Cutpath(dir, {"hero-limits", "--step", "0.5", "--json", "--write", dir / "probes"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["gap"]["sizes"], (json{0.1, 0.6, 1.1, 1.6, 2.1, 2.6}));
+    EXPECT_EQ(j["gap"]["limit"], 2.1);
+    EXPECT_EQ(j["gap"]["first_failure"], 2.6);
+    EXPECT_EQ(j["step"]["limit"], 1.05);
+    EXPECT_EQ(j["ceiling"]["limit"], 2.0);
+    EXPECT_TRUE(fs::exists(dir / "probes/gap-2.60.json"));
+    // A kept probe is a level like any other: the cut of the block behind the hero sets him going.
+    engine::testing::WriteFile(
+        dir / "go.jsonl", R"({"t": 0.3, "type": "swipe", "space": "world", "from": [-6.6, 3.3], "to": [-6.6, 1.9],)"
+                          R"( "duration": 0.2})");
+    const Result run = Cutpath(dir, {"run", "--level", dir / "probes/step-1.05.json", "--input", dir / "go.jsonl",
+                                     "--events", "--seconds", "12"});
+    EXPECT_NE(run.out.find("level_completed"), std::string::npos) << run.out << run.err;
+}
+
 struct BadCall {
     std::vector<std::string> words;
     int code;
