@@ -10,6 +10,7 @@
 #include "app/tools/PlayBatch.h"
 #include "app/tools/QuietLog.h"
 #include "app/tools/SceneLevels.h"
+#include "app/tools/ToolText.h"
 
 namespace cutpath {
 
@@ -25,10 +26,9 @@ struct LevelCheck {
     bool hasSolution = false, hasWrongCut = false;
     std::vector<PlayOutcome> solution;  // one per checked screen size
     PlayOutcome noInput, wrongCut;
-    int samplesThatCut = 0, sampleWins = 0;
+    SampleTally samples;
     std::vector<std::string> problems;
 
-    double ChanceWinRate() const { return samplesThatCut > 0 ? static_cast<double>(sampleWins) / samplesThatCut : 0.0; }
     // The solution's play at the common screen size.
     const PlayOutcome& Solution() const { return solution[1]; }
 };
@@ -79,11 +79,7 @@ void Judge(const LevelsOptions& options, const Slots& s, const std::vector<PlayO
                       outcomes.begin() + static_cast<long>(s.solution + CHECKED_SCREENS.size()));
     c.noInput = outcomes[s.noInput];
     c.wrongCut = outcomes[s.wrongCut];
-    for (int i = 0; i < options.tool.samples; ++i) {
-        const PlayOutcome& o = outcomes[s.samples + static_cast<size_t>(i)];
-        c.samplesThatCut += o.cuts > 0 ? 1 : 0;
-        c.sampleWins += o.result == PlayResult::WON ? 1 : 0;
-    }
+    for (int i = 0; i < options.tool.samples; ++i) c.samples.Add(outcomes[s.samples + static_cast<size_t>(i)]);
     if (!c.hasSolution)
         c.problems.push_back("no solution script " + fs::path(c.level.SolutionFile()).filename().string());
     for (size_t i = 0; c.hasSolution && i < CHECKED_SCREENS.size(); ++i) {
@@ -100,29 +96,15 @@ void Judge(const LevelsOptions& options, const Slots& s, const std::vector<PlayO
         c.problems.push_back(std::string("its wrong cut ") +
                              (c.wrongCut.result == PlayResult::WON ? "wins" : "does not lose"));
     }
-    if (options.maxChance && !c.level.tutorial && c.ChanceWinRate() > *options.maxChance) {
+    if (options.maxChance && !c.level.tutorial && c.samples.ChanceWinRate() > *options.maxChance) {
         c.problems.push_back("its chance-win rate is above " +
                              std::to_string(static_cast<int>(std::round(*options.maxChance * 100))) + "%");
     }
 }
 
-std::string Seconds(double t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", t);
-    return text;
-}
-
-std::string Percent(double rate) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f%%", rate * 100.0);
-    return text;
-}
-
-std::string Cuts(int n) { return std::to_string(n) + (n == 1 ? " cut" : " cuts"); }
-
 std::string Describe(const PlayOutcome& o) {
-    if (o.result == PlayResult::WON) return "won " + Seconds(o.time) + ", " + Cuts(o.cuts);
-    if (o.result == PlayResult::LOST) return "lost " + Seconds(o.time);
+    if (o.result == PlayResult::WON) return "won " + SecondsText(o.time) + ", " + CutsText(o.cuts);
+    if (o.result == PlayResult::LOST) return "lost " + SecondsText(o.time);
     return "not won";
 }
 
@@ -135,7 +117,7 @@ std::vector<std::string> Row(size_t i, const LevelCheck& c, int samples) {
             c.hasSolution ? Describe(c.Solution()) : "-",
             Describe(c.noInput),
             c.hasWrongCut ? Describe(c.wrongCut) : "-",
-            samples > 0 ? Percent(c.ChanceWinRate()) + " of " + std::to_string(c.samplesThatCut) : "-",
+            samples > 0 ? PercentText(c.samples.ChanceWinRate()) + " of " + std::to_string(c.samples.cut) : "-",
             c.problems.empty() ? "ok" : "FAILS"};
 }
 
@@ -192,9 +174,9 @@ void PrintJson(const std::vector<LevelCheck>& checks, int samples, uint64_t seed
                           {"no_input", OutcomeJson(c.noInput)},
                           {"wrong_cut", c.hasWrongCut ? OutcomeJson(c.wrongCut) : ordered_json(nullptr)},
                           {"samples", samples},
-                          {"samples_that_cut", c.samplesThatCut},
-                          {"sample_wins", c.sampleWins},
-                          {"chance_win_rate", c.ChanceWinRate()},
+                          {"samples_that_cut", c.samples.cut},
+                          {"sample_wins", c.samples.won},
+                          {"chance_win_rate", c.samples.ChanceWinRate()},
                           {"time_to_win", c.hasSolution && c.Solution().result == PlayResult::WON
                                               ? ordered_json(std::round(c.Solution().time * 1e6) / 1e6)
                                               : ordered_json(nullptr)},

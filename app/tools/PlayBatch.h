@@ -18,6 +18,19 @@ struct PlayTask {
     int budget = 0;           // the level's cuts, for RandomSwipes
 };
 
+// The random samples of a level counted: those in which a swipe cut something, those won, those lost
+// after a cut. The chance-win rate is won / cut.
+struct SampleTally {
+    int cut = 0, won = 0, lostAfterCut = 0;
+
+    void Add(const PlayOutcome& o) {
+        cut += o.cuts > 0 ? 1 : 0;
+        won += o.result == PlayResult::WON ? 1 : 0;
+        lostAfterCut += o.result == PlayResult::LOST && o.cuts > 0 ? 1 : 0;
+    }
+    double ChanceWinRate() const { return cut > 0 ? static_cast<double>(won) / cut : 0.0; }
+};
+
 // Plays every task on up to `jobs` workers. False with the first play's or worker's error.
 bool PlayAll(const std::vector<PlayTask>& tasks, int jobs, std::vector<PlayOutcome>& outcomes, std::string& error);
 

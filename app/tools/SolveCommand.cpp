@@ -13,6 +13,7 @@
 #include "app/tools/PlayBatch.h"
 #include "app/tools/QuietLog.h"
 #include "app/tools/SwipePlans.h"
+#include "app/tools/ToolText.h"
 
 namespace cutpath {
 
@@ -37,10 +38,8 @@ struct SolveReport {
     size_t blocks = 0;
     uint64_t seed = 0;
     int samples = 0;
-    int samplesThatCut = 0;
-    int sampleWins = 0;
+    SampleTally tally;
     std::vector<std::pair<int, int>> grid;  // per number of cuts tried: plays, wins
-    int sampleLosses = 0;                   // samples lost after a cut
     std::vector<Win> wins;                  // every win, samples and grid
     std::vector<Win> losses;                // every loss after a cut
     std::optional<Win> best;  // the win written: the fewest cuts, then the earliest, that wins at every checked size
@@ -49,8 +48,6 @@ struct SolveReport {
     std::string solutionFile, wrongCutFile;
     double seconds = 0.0;
     int jobs = 1;
-
-    double ChanceWinRate() const { return samplesThatCut > 0 ? static_cast<double>(sampleWins) / samplesThatCut : 0.0; }
 };
 
 void Consider(SolveReport& report, const PlayOutcome& o, const std::vector<WorldSwipe>& swipes) {
@@ -76,9 +73,7 @@ bool PlaySamples(const SolveOptions& options, const PlaySetup& base, SolveReport
     std::vector<PlayOutcome> outcomes;
     if (!PlayAll(tasks, report.jobs, outcomes, error)) return false;
     for (const PlayOutcome& o : outcomes) {
-        report.samplesThatCut += o.cuts > 0 ? 1 : 0;
-        report.sampleWins += o.result == PlayResult::WON ? 1 : 0;
-        report.sampleLosses += o.result == PlayResult::LOST && o.cuts > 0 ? 1 : 0;
+        report.tally.Add(o);
         Consider(report, o, o.swipes);
     }
     return true;
@@ -121,8 +116,6 @@ bool WriteScript(const std::string& file, const std::vector<WorldSwipe>& swipes,
     if (!out) error = file + ": cannot write the script";
     return static_cast<bool>(out);
 }
-
-std::string CutsText(int n) { return std::to_string(n) + (n == 1 ? " cut" : " cuts"); }
 
 // Replays the best candidates (fewest cuts, then earliest) at the checked screen sizes, a few at a
 // time, and keeps the first that has the wanted result at all of them; else the best one, with the
@@ -193,18 +186,12 @@ void PrintHolds(const std::vector<std::string>& sizes, const char* verb) {
     if (sizes.empty()) std::cout << "none of the checked screen sizes";
 }
 
-std::string Percent(double rate) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", rate * 100.0);
-    return text;
-}
-
 void PrintText(const SolveOptions& options, const SolveReport& r) {
-    std::cout << options.tool.run.level << ": " << r.budget << (r.budget == 1 ? " cut" : " cuts") << " allowed, "
-              << r.blocks << (r.blocks == 1 ? " block" : " blocks") << "\n";
-    std::cout << "random: " << r.samples << " samples (seed " << r.seed << "), " << r.samplesThatCut
-              << " cut something, " << r.sampleWins << " won, " << r.sampleLosses << " lost: chance-win rate "
-              << Percent(r.ChanceWinRate()) << "\n";
+    std::cout << options.tool.run.level << ": " << CutsText(r.budget) << " allowed, " << r.blocks
+              << (r.blocks == 1 ? " block" : " blocks") << "\n";
+    std::cout << "random: " << r.samples << " samples (seed " << r.seed << "), " << r.tally.cut << " cut something, "
+              << r.tally.won << " won, " << r.tally.lostAfterCut << " lost: chance-win rate "
+              << PercentText(r.tally.ChanceWinRate(), 1) << "\n";
     for (size_t k = 0; k < r.grid.size(); ++k) {
         std::cout << "grid: " << r.grid[k].first << " plays of " << k + 1 << (k == 0 ? " cut" : " cuts") << ", "
                   << r.grid[k].second << " won\n";
@@ -236,10 +223,10 @@ void PrintJson(const SolveOptions& options, const SolveReport& r) {
     j["blocks"] = r.blocks;
     j["seed"] = r.seed;
     j["samples"] = r.samples;
-    j["samples_that_cut"] = r.samplesThatCut;
-    j["sample_wins"] = r.sampleWins;
-    j["sample_losses"] = r.sampleLosses;
-    j["chance_win_rate"] = r.ChanceWinRate();
+    j["samples_that_cut"] = r.tally.cut;
+    j["sample_wins"] = r.tally.won;
+    j["sample_losses"] = r.tally.lostAfterCut;
+    j["chance_win_rate"] = r.tally.ChanceWinRate();
     ordered_json grid = ordered_json::array();
     for (size_t k = 0; k < r.grid.size(); ++k) {
         grid.push_back({{"cuts", k + 1}, {"plays", r.grid[k].first}, {"wins", r.grid[k].second}});

@@ -13,6 +13,7 @@
 #include "app/tools/QuietLog.h"
 #include "app/tools/SceneLevels.h"
 #include "app/tools/ToolOptions.h"
+#include "app/tools/ToolText.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/LocalAnalyticsService.h"
 
@@ -39,17 +40,11 @@ bool Lists(const RunOptions& run, FunnelLists& lists, std::string& error) {
 
 std::string MedianText(const FunnelRow& r) {
     const double m = r.MedianWinTime();
-    if (m < 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", m);
-    return text;
+    return m < 0 ? "-" : SecondsText(m);
 }
 
 std::string RateText(const FunnelRow& r) {
-    if (r.starts == 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f%%", 100.0 * r.wins / r.starts);
-    return text;
+    return r.starts == 0 ? "-" : PercentText(static_cast<double>(r.wins) / r.starts);
 }
 
 void PrintTable(const LevelFunnel& funnel) {
