@@ -22,10 +22,10 @@ bool OpenSession(const PlaySetup& setup, GameSession& session, std::string& erro
     return setup.inputText.empty() || session.UseInputText(setup.inputText, "<play input>", error);
 }
 
-// True while the pointer still has scripted events to deliver.
+// True while the pointer is down or still has scripted events to deliver.
 bool PointerBusy() {
     const auto* scripted = dynamic_cast<const engine::ScriptedPointer*>(engine::Input::Backend());
-    return scripted && !scripted->Finished();
+    return engine::Input::Pointer().held || (scripted && !scripted->Finished());
 }
 
 // Hands the chooser's next swipe to the pointer when the coming frame reaches its time.

@@ -94,9 +94,11 @@ bool ParseStatsOptions(const std::vector<std::string>& args, StatsOptions& out, 
         std::string v;
         if (args[i] == "--json") {
             out.json = true;
-        } else if (args[i] == "--data-dir" || args[i] == "--out") {
+        } else if (args[i] == "--data-dir") {
             if (!OptionValue(args, i, v, error)) return false;
-            (args[i - 1] == "--out" ? out.out : out.dataDirs.emplace_back()) = v;
+            out.dataDirs.push_back(v);
+        } else if (args[i] == "--out") {
+            if (!OptionValue(args, i, out.out, error)) return false;
         } else if (args[i] == "--assets" || args[i] == "--scene") {
             rest.push_back(args[i]);
             if (!OptionValue(args, i, v, error)) return false;
