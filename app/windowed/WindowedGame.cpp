@@ -68,7 +68,9 @@ int PlayWindowed(const std::vector<std::string>& args) {
     }
     GameWindow window(session);
     engine::gl::WindowOptions windowOptions;
-    if (sizeGiven) {
+    // A script's pixels are those of the screen it was written for (--screen, else the size `run` plays at),
+    // so a scripted session opens a window of that size rather than one fitted to the desktop.
+    if (sizeGiven || !options.input.empty()) {
         windowOptions.width = options.screenWidth;
         windowOptions.height = options.screenHeight;
     }
