@@ -1,6 +1,7 @@
 #include "game/ui/VibroButton.h"
 
 #include "game/flow/Settings.h"
+#include "game/sound/GameSounds.h"
 
 ENGINE_REGISTER_COMPONENT(VibroButton);
 
@@ -13,6 +14,7 @@ void VibroButton::Fields(engine::FieldVisitor& v) {
 void VibroButton::Start() { ChangeImage(); }
 
 void VibroButton::OnPointerClick() {
+    GameSounds::Play(SoundId::Click);
     Settings::SetVibrationEnabled(!Settings::VibrationEnabled());
     ChangeImage();
 }

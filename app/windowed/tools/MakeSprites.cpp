@@ -1,6 +1,6 @@
 // cutpath_make_sprites: draws the game's sprites (the restart button, a tintable
-// button and panel, the vibration toggle's
-// two pictures, the tutorial hand, the cut line's bar and markers, the cloud
+// button and panel, the vibration and sound toggles'
+// two pictures each, the tutorial hand, the cut line's bar and markers, the cloud
 // panorama of the sky) as PNG files into a folder, by default assets/sprites.
 //
 //   cutpath_make_sprites [OUT_DIR]
@@ -190,6 +190,45 @@ void VibrationPictures(const std::string& dir, std::vector<std::string>& failed)
     if (!off.Save(dir + "/vibration_off.png")) failed.push_back("vibration_off.png");
 }
 
+// A loudspeaker, its cone opening to the right, centred a little left of the middle.
+void Speaker(Canvas& c, Rgba body) {
+    c.Fill([](float x, float y) { return RoundRect(x, y, 90, 128, 18, 26, 5); }, body);
+    // The cone: a convex quad as the largest of its edges' signed line distances (exact inside and
+    // along the edges, which is all one pixel of antialiasing needs).
+    c.Fill(
+        [](float x, float y) {
+            const float q[4][2] = {{100, 102}, {146, 62}, {146, 194}, {100, 154}};
+            float d = -1e9f;
+            for (int i = 0; i < 4; ++i) {
+                const float* a = q[i];
+                const float* b = q[(i + 1) % 4];
+                const float ex = b[0] - a[0], ey = b[1] - a[1], len = std::hypot(ex, ey);
+                d = std::max(d, (ey * (x - a[0]) - ex * (y - a[1])) / len);
+            }
+            return d;
+        },
+        body);
+}
+
+void SoundPictures(const std::string& dir, std::vector<std::string>& failed) {
+    const Rgba dark{0.16f, 0.18f, 0.26f, 1};
+    Canvas on(256, 256);
+    on.Fill([](float x, float y) { return Circle(x, y, 128, 128, 120); }, {1, 1, 1, 0.9f});
+    Speaker(on, dark);
+    for (int k = 0; k < 2; ++k) {
+        const float r = 28.0f + 24.0f * static_cast<float>(k);
+        on.Fill([&](float x, float y) { return Arc(x, y, 150, 128, r, 6, -0.75f, 0.75f); }, dark);
+    }
+    if (!on.Save(dir + "/sound_on.png")) failed.push_back("sound_on.png");
+
+    Canvas off(256, 256);
+    off.Fill([](float x, float y) { return Circle(x, y, 128, 128, 120); }, {1, 1, 1, 0.9f});
+    Speaker(off, {0.55f, 0.57f, 0.62f, 1});
+    off.Fill([](float x, float y) { return Capsule(x, y, 58, 58, 198, 198, 12); }, {1, 1, 1, 1});
+    off.Fill([](float x, float y) { return Capsule(x, y, 62, 62, 194, 194, 8); }, {0.90f, 0.20f, 0.20f, 1});
+    if (!off.Save(dir + "/sound_off.png")) failed.push_back("sound_off.png");
+}
+
 // A pointing hand, finger up; its fingertip is the picture's top centre.
 void Hand(const std::string& dir, std::vector<std::string>& failed) {
     Canvas c(256, 256);
@@ -299,6 +338,7 @@ int main(int argc, char** argv) {
     RestartButton(dir, failed);
     TintableButton(dir, failed);
     VibrationPictures(dir, failed);
+    SoundPictures(dir, failed);
     Hand(dir, failed);
     CutLinePictures(dir, failed);
     Clouds(dir, failed);
