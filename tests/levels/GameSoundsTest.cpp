@@ -10,10 +10,12 @@
 
 #include "game/cutting/Cutter.h"
 #include "game/flow/Settings.h"
+#include "game/sound/GameSounds.h"
 #include "game/sound/SoundRecipes.h"
 #include "levels/SessionRun.h"
 #include "platform/audio/Audio.h"
 #include "platform/time/Time.h"
+#include "support/AllocationCounter.h"
 
 using namespace levelstest;
 
@@ -114,6 +116,20 @@ TEST(GameSounds, TheSoundToggleSilencesTheGameAndIsStored) {
     heard.RunUntil(2.0);
     EXPECT_TRUE(Settings::SoundEnabled());
     EXPECT_GT(heard.Rms(heard.mix.size() - 3 * TENTH, 3 * TENTH), 0.002f);  // the music is back
+}
+
+TEST(GameSounds, PlayingASoundAllocatesNothing) {
+    HeardRun heard;
+    ASSERT_TRUE(heard.Start(LEVEL_01, "")) << heard.run.error;
+    heard.RunUntil(0.2);
+    std::vector<float> stereo(FRAMES_PER_PULL * engine::Mixer::CHANNELS);
+    const long before = testsupport::Allocations();
+    for (int i = 0; i < 100; ++i) {
+        GameSounds::Play(i % 2 ? SoundId::Landing : SoundId::StepLeft, 0.5f, 0.2f);
+        engine::Audio::GetMixer().Mix(stereo.data(), FRAMES_PER_PULL);
+    }
+    EXPECT_EQ(testsupport::Allocations(), before);
+    EXPECT_GT(engine::Audio::GetMixer().ActiveVoices(), 1);
 }
 
 // Headless, as `cutpath run` plays: no output, so no sound set is made and nothing is mixed.

@@ -118,14 +118,19 @@ std::vector<std::pair<std::string, PixelRect>> HeadsUpRects(OffscreenGame& game)
     return out;
 }
 
-TEST(WindowShape, TheHeadsUpScreenCoversNoneOfTheLevelInPortraitOrLandscape) {
-    struct Shape {
+// Every shipped level in a landscape window; the first also in portrait and in a wider landscape one.
+TEST(WindowShape, TheHeadsUpScreenCoversNoneOfAnyLevelInPortraitOrLandscape) {
+    struct Case {
+        const char* level;
         int w, h;
     };
-    for (const Shape s : {Shape{540, 960}, Shape{960, 540}, Shape{1280, 600}}) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    std::vector<Case> cases = {{"01", 540, 960}, {"01", 1280, 600}};
+    for (const char* level : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"})
+        cases.push_back({level, 960, 540});
+    for (const Case& s : cases) {
+        SCOPED_TRACE(std::string(s.level) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
         OffscreenGame game;
-        game.Open("", "", s.w, s.h);
+        game.Open("", AssetPath(std::string("levels/") + s.level + ".json"), s.w, s.h);
         game.RunUntil(0.5);
         const auto hud = HeadsUpRects(game);
         ASSERT_GE(hud.size(), 4u) << "level label, cuts label, restart and vibration at least";
