@@ -14,7 +14,9 @@
 #include "game/sound/SoundRecipes.h"
 #include "levels/SessionRun.h"
 #include "platform/audio/Audio.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Image.h"
 #include "support/AllocationCounter.h"
 
 using namespace levelstest;
@@ -116,6 +118,51 @@ TEST(GameSounds, TheSoundToggleSilencesTheGameAndIsStored) {
     heard.RunUntil(2.0);
     EXPECT_TRUE(Settings::SoundEnabled());
     EXPECT_GT(heard.Rms(heard.mix.size() - 3 * TENTH, 3 * TENTH), 0.002f);  // the music is back
+}
+
+// Both toggles of the main scene, tapped twice each: the setting and the picture flip
+// and come back; a stored "off" shows the off picture from the start.
+TEST(GameSounds, TheTogglesFlipTheirSettingAndPictureAndFollowTheStoredValue) {
+    struct Toggle {
+        const char* object;
+        const char* key;
+        float x, y;  // where to tap, pixels of the 1080x1920 screen
+        const char* on;
+        const char* off;
+    };
+    const Toggle toggles[] = {
+        {"UI/Vibration", Settings::VIBRATION, 970, 1800, "sprites/vibration_on.png", "sprites/vibration_off.png"},
+        {"UI/SoundToggle", Settings::SOUND, 970, 1630, "sprites/sound_on.png", "sprites/sound_off.png"}};
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.object);
+        const std::string tap = R"(, "type": "tap", "x": )" + std::to_string(t.x) + R"(, "y": )" + std::to_string(t.y);
+        SessionRun run;
+        ASSERT_TRUE(run.Start("", "", "{\"t\": 0.3" + tap + "}\n{\"t\": 0.8" + tap + "}\n")) << run.error;
+        auto picture = [&] {
+            return run.session.GetScene().FindByPath(t.object)->GetComponent<engine::Image>()->GetSprite().path;
+        };
+        auto stored = [&] { return engine::StoredSettings::Global().GetInt(t.key, -1); };
+        run.RunUntil(0.2);
+        EXPECT_EQ(picture(), t.on);
+        EXPECT_EQ(stored(), -1);  // nothing stored yet: on
+        run.RunUntil(0.6);
+        EXPECT_EQ(picture(), t.off);
+        EXPECT_EQ(stored(), 0);
+        run.RunUntil(1.1);
+        EXPECT_EQ(picture(), t.on);
+        EXPECT_EQ(stored(), 1);
+        engine::StoredSettings::Global().SetInt(t.key, 0);
+        run.session.Close();  // saves
+
+        SessionRun again;  // the next start, on the same data: "off" is shown from the first frame
+        cutpath::RunOptions o;
+        o.dataDir = run.dir.Path();
+        std::string error;
+        ASSERT_TRUE(again.session.Open(o, error) && again.session.LoadScene(error)) << error;
+        again.RunUntil(0.1);
+        EXPECT_EQ(again.session.GetScene().FindByPath(t.object)->GetComponent<engine::Image>()->GetSprite().path,
+                  t.off);
+    }
 }
 
 TEST(GameSounds, PlayingASoundAllocatesNothing) {
