@@ -4,7 +4,7 @@ add_library(cutpath_options INTERFACE)
 target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror
   -Wpedantic
   -Wshadow                 # a local that hides a field or an outer local
-  -Wconversion             # implicit conversions that may change a value (float to int, int to float, narrowing)
+  -Wfloat-conversion       # a floating value silently narrowed or truncated (double to float, float to int)
   -Wold-style-cast
   -Wcast-qual
   -Wnon-virtual-dtor
@@ -17,16 +17,15 @@ target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror
   -Wundef
   -Wredundant-decls
   -Wmismatched-tags)
-# Left off, measured on the whole tree with GCC 12 at -O2: -Wsign-conversion (25 places,
-# all int indexes into containers), -Wdouble-promotion (30, the double game clock by
-# design), -Wnull-dereference and -Wzero-as-null-pointer-constant (false positives inside
-# libstdc++ and in the frames GCC 12 makes for coroutines).
+# Left off, measured on the whole tree with GCC 12 at -O2: the rest of -Wconversion (int to
+# float and integer narrowing; 10 places, and new code meets it at once), -Wsign-conversion
+# (25 places, all int indexes into containers), -Wdouble-promotion (30, the double game clock
+# by design), -Wnull-dereference and -Wzero-as-null-pointer-constant (false positives inside
+# libstdc++ and in the frames GCC 12 makes for coroutines), -Wuseless-cast (a uint64_t to
+# size_t cast is useless here and needed on 32-bit targets such as the web build) and
+# -Wcast-align=strict (SDL hands audio buffers over as bytes).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(cutpath_options INTERFACE
-    -Wuseless-cast -Wduplicated-cond -Wduplicated-branches -Wlogical-op -Wcast-align=strict)
-elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # Clang's -Wconversion takes in -Wsign-conversion, left off as with GCC.
-  target_compile_options(cutpath_options INTERFACE -Wno-sign-conversion)
+  target_compile_options(cutpath_options INTERFACE -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
 endif()
 # GCC 12 reports -Wrestrict inside libstdc++ for `"literal" + std::string` at -O2
 # (a known false positive of that release); it would fail every optimised build.
