@@ -12,10 +12,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 set(CPACK_PACKAGE_NAME cutpath)
 set(CPACK_PACKAGE_VENDOR "Cutpath")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D cut-puzzle game: swipe to cut blocks and clear the hero's way")
-set(CPACK_PACKAGE_DESCRIPTION "A hero walks along a small diorama by himself; every straight line you
-swipe across the screen splits the blocks it crosses into pieces that fall, tip or
-are held under real rigid-body physics, opening or closing his way. Each level has
-a budget of cuts.")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+A hero walks along a small diorama by himself; every straight line you
+swipe across the screen splits the blocks it crosses into pieces that
+fall, tip or are held under real rigid-body physics, opening or closing
+his way. Each level has a budget of cuts.]=])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # cutpath_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

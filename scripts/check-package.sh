@@ -54,6 +54,8 @@ in_root apt-get purge -y -qq --auto-remove cutpath >/dev/null 2>&1 || true
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")"
 in_root dpkg -s cutpath | grep -E '^(Version|Depends):'
 
+# As a player's first start: no saved progress yet.
+rm -rf "$root/root/.local/share/cutpath"
 echo "== cutpath run --frames 60 --events" >&2
 events=$(in_root cutpath run --frames 60 --events)
 echo "$events"
