@@ -13,6 +13,12 @@ PACKAGES=(
   libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   xvfb xdotool
 )
+# `install-deps.sh web`: also what the web build and its browser tests need (emscripten,
+# apt-get source for the libraries' sources, Chromium; npm comes with the machine's node).
+if [ "${1:-}" = web ]; then
+  PACKAGES+=(emscripten dpkg-dev chromium)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

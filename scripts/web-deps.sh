@@ -132,7 +132,8 @@ sqlite_start=$(date +%s)
 mkdir -p "$WORK/sqlite"
 (cd "$WORK/sqlite" && "$(src_of sqlite3)/configure" --disable-tcl >"$WORK/sqlite.log" 2>&1 &&
     make sqlite3.c >>"$WORK/sqlite.log" 2>&1) || { tail -30 "$WORK/sqlite.log" >&2; exit 1; }
-emcc $FLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+# No WAL: a browser page has no shared memory, and one file is simpler to carry to IndexedDB.
+emcc $FLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
     -c "$WORK/sqlite/sqlite3.c" -o "$WORK/sqlite/sqlite3.o"
 mkdir -p "$PREFIX/lib" "$PREFIX/include"
 emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite/sqlite3.o"
@@ -149,5 +150,7 @@ cp /usr/include/stb/*.h "$PREFIX/include/stb/"
 printf '%s\n' "${versions[@]}" >"$PREFIX/versions.txt"
 rm -rf "$WORK"
 touch "$PREFIX/.complete"
+# Prefixes of earlier versions are of no more use.
+find "$DEPS_DIR" -mindepth 1 -maxdepth 1 -type d ! -name src ! -name "$HASH" -exec rm -rf {} +
 log "done in $(($(date +%s) - START)) s"
 echo "$PREFIX"

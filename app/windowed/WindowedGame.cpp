@@ -12,6 +12,7 @@
 #include "app/windowed/GameWindow.h"
 #include "app/windowed/SdlHaptics.h"
 #include "app/windowed/SdlPointer.h"
+#include "app/windowed/WindowEvents.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 
@@ -20,36 +21,6 @@ namespace cutpath {
 namespace {
 
 constexpr int MULTISAMPLES = 4;
-
-// What the loop must do after the events of one frame.
-struct LoopRequests {
-    bool quit = false;
-    bool restart = false;
-    bool resized = false;
-};
-
-void HandleEvents(const engine::gl::GlWindow& window, SdlPointer* pointer, LoopRequests& requests) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (pointer) pointer->Handle(e);
-        if (e.type == SDL_QUIT) requests.quit = true;
-        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-            if (e.key.keysym.sym == SDLK_ESCAPE) requests.quit = true;
-            if (e.key.keysym.sym == SDLK_r) requests.restart = true;
-        }
-        if (e.type == SDL_WINDOWEVENT && e.window.windowID == window.WindowId() &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            requests.resized = true;
-        }
-    }
-}
-
-// True once the --seconds / --frames the options ask for have run.
-bool RunLimitReached(const RunOptions& options) {
-    if (options.frames) return engine::Time::FrameCount() >= *options.frames;
-    if (options.seconds) return engine::Time::Now() + 1e-9 >= *options.seconds;
-    return false;
-}
 
 }  // namespace
 
@@ -97,8 +68,7 @@ int PlayWindowed(const std::vector<std::string>& args) {
 
     FramePacer pacer;
     for (;;) {
-        LoopRequests requests;
-        HandleEvents(window.Window(), pointer, requests);
+        const LoopRequests requests = HandleWindowEvents(window.Window(), pointer);
         if (requests.quit) break;
         if (requests.resized) window.FollowDrawableSize();
         if (requests.restart) PressRestart(session.GetScene());
