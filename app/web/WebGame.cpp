@@ -28,7 +28,7 @@ constexpr double HEADLESS_MS_PER_ANIMATION_FRAME = 10.0;  // fixed-time frames r
 constexpr double HEADLESS_DEFAULT_SECONDS = 10.0;         // as `cutpath run`
 constexpr const char* DATA_DIR = "/data";                 // IndexedDB behind it (page.js mounts it)
 constexpr const char* ASSET_DIR = "/assets";              // the packed assets
-constexpr int MULTISAMPLES = 4;
+constexpr int MULTISAMPLES = 0;
 
 // Everything the page's game keeps between animation frames; lives until the page goes.
 struct Page {

@@ -10,6 +10,7 @@
 //     finished         a promise of the exit code, once the frame loop has ended
 //     storageSynced()  a promise: every write so far is in IndexedDB
 //     frameStats()     frame intervals and the game's work per frame, in milliseconds
+//     firstFrameAt     when the first frame was done, in ms since the page's navigation began
 //     screenPoint(n)   where the object named n is on the page, in CSS pixels, or null
 "use strict";
 
@@ -104,6 +105,7 @@
     if (frames > 0) intervals[(frames - 1) % STATS_FRAMES] = frameStart - lastStart;
     work[frames % STATS_FRAMES] = now - frameStart;
     lastStart = frameStart;
+    if (frames === 0) window.cutpath.firstFrameAt = now;
     frames++;
   };
   function summary(values, count) {
@@ -167,5 +169,5 @@
     }
   }
 
-  window.cutpath = { ready, finished, storageSynced, frameStats, screenPoint };
+  window.cutpath = { ready, finished, storageSynced, frameStats, screenPoint, firstFrameAt: null };
 })();
