@@ -33,6 +33,20 @@ build() {
         -DCUTPATH_WEB_OUT="$OUT" >/dev/null
     cmake --build "$BUILD" -j "$JOBS" --target cutpath_page
     echo "web: the page is in $OUT ($(($(date +%s) - start)) s)" >&2
+    sizes >&2
+}
+
+# What a phone downloads: each file as it is and gzipped (as servers send it), and the sum.
+sizes() {
+    local f raw zipped total=0 totalZipped=0
+    for f in index.html index.js index.wasm index.data; do
+        raw=$(stat -c %s "$OUT/$f")
+        zipped=$(gzip -9c "$OUT/$f" | wc -c)
+        total=$((total + raw))
+        totalZipped=$((totalZipped + zipped))
+        printf 'web:   %-10s %9d bytes, %8d gzipped\n' "$f" "$raw" "$zipped"
+    done
+    printf 'web:   %-10s %9d bytes, %8d gzipped\n' "download" "$total" "$totalZipped"
 }
 
 # The first address of this machine on its local network, for a phone beside it.
