@@ -23,7 +23,8 @@ std::string Plain(float value, bool negative, const std::string& digits, int exp
         std::snprintf(whole, sizeof(whole), "%.0f", std::fabs(static_cast<double>(value)));
         s += whole;
     } else {
-        s += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+        s += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+             digits.substr(static_cast<size_t>(exponent + 1));
     }
     return s;
 }

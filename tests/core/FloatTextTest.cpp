@@ -34,12 +34,18 @@ TEST(FloatText, KnownValues) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, FloatNotation::Fixed, "0"},          {-0.0f, FloatNotation::Fixed, "-0"},
-        {1.5f, FloatNotation::Fixed, "1.5"},        {100000.0f, FloatNotation::Fixed, "100000"},
-        {0.1f, FloatNotation::Fixed, "0.1"},        {12.345f, FloatNotation::Fixed, "12.345"},
-        {-0.00125f, FloatNotation::Fixed, "-0.00125"}, {1e14f, FloatNotation::Fixed, "100000000376832"},
-        {1e-6f, FloatNotation::Shortest, "1e-06"},  {1.5e20f, FloatNotation::Shortest, "1.5e+20"},
-        {3.0e-7f, FloatNotation::Shortest, "3e-07"}, {123.0f, FloatNotation::Shortest, "123"},
+        {0.0f, FloatNotation::Fixed, "0"},
+        {-0.0f, FloatNotation::Fixed, "-0"},
+        {1.5f, FloatNotation::Fixed, "1.5"},
+        {100000.0f, FloatNotation::Fixed, "100000"},
+        {0.1f, FloatNotation::Fixed, "0.1"},
+        {12.345f, FloatNotation::Fixed, "12.345"},
+        {-0.00125f, FloatNotation::Fixed, "-0.00125"},
+        {1e14f, FloatNotation::Fixed, "100000000376832"},
+        {1e-6f, FloatNotation::Shortest, "1e-06"},
+        {1.5e20f, FloatNotation::Shortest, "1.5e+20"},
+        {3.0e-7f, FloatNotation::Shortest, "3e-07"},
+        {123.0f, FloatNotation::Shortest, "123"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FloatText(c.value, c.notation), c.text) << c.text;
