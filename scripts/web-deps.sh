@@ -106,39 +106,56 @@ mkdir -p "$WORK"
 FLAGS="-O2"
 
 # --- SDL2: video, touch, audio and events through SDL's emscripten backend; no threads ------------
-sdl_start=$(date +%s)
-emcmake cmake -S "$(src_of libsdl2)" -B "$WORK/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DCMAKE_C_FLAGS="$FLAGS" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_STATIC_PIC=OFF >"$WORK/sdl2.log" 2>&1 ||
-    { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
-cmake --build "$WORK/sdl2" -j "$JOBS" >>"$WORK/sdl2.log" 2>&1 || { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
-cmake --install "$WORK/sdl2" >>"$WORK/sdl2.log" 2>&1
-log "SDL2: $(($(date +%s) - sdl_start)) s"
+build_sdl() {
+    local sdl_start
+    sdl_start=$(date +%s)
+    emcmake cmake -S "$(src_of libsdl2)" -B "$WORK/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+        -DCMAKE_C_FLAGS="$FLAGS" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+        -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_STATIC_PIC=OFF >"$WORK/sdl2.log" 2>&1 ||
+        { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
+    cmake --build "$WORK/sdl2" -j "$JOBS" >>"$WORK/sdl2.log" 2>&1 || { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
+    cmake --install "$WORK/sdl2" >>"$WORK/sdl2.log" 2>&1
+    log "SDL2: $(($(date +%s) - sdl_start)) s"
+}
 
 # --- Bullet: single precision; the four libraries CMake's FindBullet looks for ------------------
-bullet_start=$(date +%s)
-emcmake cmake -S "$(src_of bullet)" -B "$WORK/bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON >"$WORK/bullet.log" 2>&1 ||
-    { tail -30 "$WORK/bullet.log" >&2; exit 1; }
-cmake --build "$WORK/bullet" -j "$JOBS" >>"$WORK/bullet.log" 2>&1 || { tail -30 "$WORK/bullet.log" >&2; exit 1; }
-cmake --install "$WORK/bullet" >>"$WORK/bullet.log" 2>&1
-log "Bullet: $(($(date +%s) - bullet_start)) s"
+build_bullet() {
+    local bullet_start
+    bullet_start=$(date +%s)
+    emcmake cmake -S "$(src_of bullet)" -B "$WORK/bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+        -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
+        -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+        -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+        -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON >"$WORK/bullet.log" 2>&1 ||
+        { tail -30 "$WORK/bullet.log" >&2; exit 1; }
+    cmake --build "$WORK/bullet" -j "$JOBS" >>"$WORK/bullet.log" 2>&1 || { tail -30 "$WORK/bullet.log" >&2; exit 1; }
+    cmake --install "$WORK/bullet" >>"$WORK/bullet.log" 2>&1
+    log "Bullet: $(($(date +%s) - bullet_start)) s"
+}
 
 # --- SQLite: the amalgamation made from Debian's source; one thread ---------------------------
-sqlite_start=$(date +%s)
-mkdir -p "$WORK/sqlite"
-(cd "$WORK/sqlite" && "$(src_of sqlite3)/configure" --disable-tcl >"$WORK/sqlite.log" 2>&1 &&
-    make sqlite3.c >>"$WORK/sqlite.log" 2>&1) || { tail -30 "$WORK/sqlite.log" >&2; exit 1; }
-# No WAL: a browser page has no shared memory, and one file is simpler to carry to IndexedDB.
-emcc $FLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-    -c "$WORK/sqlite/sqlite3.c" -o "$WORK/sqlite/sqlite3.o"
-mkdir -p "$PREFIX/lib" "$PREFIX/include"
-emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite/sqlite3.o"
-cp "$WORK/sqlite/sqlite3.h" "$WORK/sqlite/sqlite3ext.h" "$PREFIX/include/"
-log "SQLite: $(($(date +%s) - sqlite_start)) s"
+build_sqlite() {
+    local sqlite_start
+    sqlite_start=$(date +%s)
+    mkdir -p "$WORK/sqlite"
+    (cd "$WORK/sqlite" && "$(src_of sqlite3)/configure" --disable-tcl >"$WORK/sqlite.log" 2>&1 &&
+        make sqlite3.c >>"$WORK/sqlite.log" 2>&1) || { tail -30 "$WORK/sqlite.log" >&2; exit 1; }
+    # No WAL: a browser page has no shared memory, and one file is simpler to carry to IndexedDB.
+    emcc $FLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+        -c "$WORK/sqlite/sqlite3.c" -o "$WORK/sqlite/sqlite3.o"
+    mkdir -p "$PREFIX/lib" "$PREFIX/include"
+    emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite/sqlite3.o"
+    cp "$WORK/sqlite/sqlite3.h" "$WORK/sqlite/sqlite3ext.h" "$PREFIX/include/"
+    log "SQLite: $(($(date +%s) - sqlite_start)) s"
+}
+
+# SDL's configure runs one check after another (~300 emcc runs, most of its time): Bullet and
+# SQLite are built beside it.
+build_sdl &
+sdl_job=$!
+build_bullet
+build_sqlite
+wait "$sdl_job" || { log "SDL2 failed"; exit 1; }
 
 # --- header-only: nlohmann/json (with its CMake package) and stb ---------------------------------
 cp -r /usr/include/nlohmann "$PREFIX/include/"
