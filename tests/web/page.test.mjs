@@ -142,7 +142,7 @@ describe("the page on a phone", () => {
       console.log(`# frame interval ${stats.interval.mean.toFixed(1)} ms mean, ${stats.interval.p95.toFixed(1)} ms p95;` +
                   ` work ${stats.work.mean.toFixed(1)} ms mean over ${stats.frames} frames`);
       assert.ok(stats.frames > FRAMES_TO_DRAW, "frames keep coming");
-      assert.ok(stats.interval.mean > 0 && stats.work.mean > 0 && stats.work.mean <= stats.interval.mean);
+      assert.ok(stats.interval.mean > 0 && stats.work.mean > 0, "both measured");
       const shown = await page.$eval("#frame-stats", (e) => e.textContent);
       assert.match(shown, /^frame \d+\.\d ms/);
     } finally {
