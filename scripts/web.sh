@@ -30,12 +30,13 @@ build() {
     start=$(date +%s)
     # Built against other libraries, every object is stale and the cached paths point at a
     # prefix that is gone: such a build folder starts afresh.
-    if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -qx "CUTPATH_WEB_DEPS:PATH=$prefix" "$BUILD/CMakeCache.txt"; then
+    if [ -d "$BUILD" ] && [ "$(cat "$BUILD/web-deps-prefix.txt" 2>/dev/null)" != "$prefix" ]; then
         rm -rf "$BUILD"
     fi
     cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-emscripten.cmake" \
         -DCUTPATH_WEB_DEPS="$prefix" -DCMAKE_BUILD_TYPE="${CUTPATH_WEB_BUILD_TYPE:-Release}" \
         -DCUTPATH_WEB_OUT="$OUT" >/dev/null
+    echo "$prefix" >"$BUILD/web-deps-prefix.txt"
     cmake --build "$BUILD" -j "$JOBS" --target cutpath_page
     echo "web: the page is in $OUT ($(($(date +%s) - start)) s)" >&2
     sizes >&2
