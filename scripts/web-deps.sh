@@ -31,7 +31,7 @@ candidate() { apt-cache policy "$1" | awk '/Candidate:/ {print $2}'; }
 # The source version of a binary package's version: a binary-only rebuild (+bN) has none of its own.
 source_version() { sed -E 's/\+b[0-9]+$//' <<<"$1"; }
 
-versions=("emscripten $(emcc --version | head -1)")
+versions=("emscripten $(emcc --version | sed -n 1p)")  # sed reads on: emcc fails on a closed pipe
 for entry in "${SOURCES[@]}" "${HEADER_PACKAGES[@]/%/:}"; do
     bin=${entry#*:}
     name=${entry%%:*}
@@ -40,7 +40,8 @@ for entry in "${SOURCES[@]}" "${HEADER_PACKAGES[@]/%/:}"; do
     [ -n "$v" ] && [ "$v" != "(none)" ] || { log "apt knows no package $bin (run apt-get update)"; exit 1; }
     versions+=("$name $v")
 done
-HASH=$( (printf '%s\n' "${versions[@]}"; cat "$0") | sha256sum | cut -c1-12)
+# The prefix's name: the versions and the recipe (this script from "# --- recipe" on).
+HASH=$( (printf '%s\n' "${versions[@]}"; sed -n '/^# --- recipe/,$p' "$0") | sha256sum | cut -c1-12)
 PREFIX=$DEPS_DIR/$HASH
 if [ -f "$PREFIX/.complete" ]; then
     echo "$PREFIX"
@@ -101,6 +102,7 @@ src_of() {
     done
 }
 
+# --- recipe ------------------------------------------------------------------------
 WORK=$PREFIX/.work
 mkdir -p "$WORK"
 FLAGS="-O2"
