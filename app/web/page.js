@@ -80,6 +80,14 @@
     if (document.visibilityState === "hidden") pageHidden();
   });
   window.addEventListener("pagehide", pageHidden);
+  // A phone's browser may take the GPU away from a page in the background. The game keeps its
+  // drawing state in GL objects made at start, so it starts again (saved first: nothing is lost).
+  Module.canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    pageHidden();
+    Module.cover.fail("The browser reset the graphics. Tap to go on.");
+    Module.cover.element.addEventListener("click", () => storageSynced().then(() => location.reload()), { once: true });
+  });
 
   // --- loading screen ---
   Module.setStatus = (text) => {

@@ -133,6 +133,23 @@ describe("the page on a phone", () => {
     }
   });
 
+  test("when the browser takes the graphics away, a tap starts the game again", async () => {
+    const { browser, close } = await launchBrowser();
+    try {
+      const { page, lines } = await openGame(browser);
+      await page.evaluate(() => document.getElementById("canvas").getContext("webgl2")
+                                    .getExtension("WEBGL_lose_context").loseContext());
+      await page.waitForFunction(() => /Tap to go on/.test(document.getElementById("status").textContent));
+      lines.length = 0;
+      await Promise.all([page.waitForNavigation({ waitUntil: "load" }), tap(page, { x: 195, y: 422 })]);
+      await page.evaluate(() => window.cutpath.ready);
+      await waitFor(lines, (l) => events(l).length > 0, START_MS, "the level loaded again");
+      assert.deepEqual(events(lines).map((e) => e.event), ["level_loaded"]);
+    } finally {
+      await close();
+    }
+  });
+
   test("reports its frame time", async () => {
     const { browser, close } = await launchBrowser();
     try {
