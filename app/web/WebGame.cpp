@@ -13,6 +13,7 @@
 #include "app/windowed/FramePacer.h"
 #include "app/windowed/GameKeys.h"
 #include "app/windowed/GameWindow.h"
+#include "app/windowed/SdlAudioDevice.h"
 #include "app/windowed/SdlPointer.h"
 #include "app/windowed/WindowEvents.h"
 #include "platform/input/Input.h"
@@ -112,6 +113,7 @@ int Start(const std::vector<std::string>& words) {
             engine::Input::SetBackend(std::move(backend));
         }
         engine::Haptics::SetDevice(std::make_unique<WebHaptics>());
+        OpenSdlSound();  // SDL's Web Audio output; the browser lets it sound from the first touch on
     }
     if (!page->session.LoadScene(error)) return Fail(1, error);
     if (options.events) page->session.ReportEvents(std::cout);

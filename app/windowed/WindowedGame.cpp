@@ -10,10 +10,13 @@
 #include "app/windowed/FramePacer.h"
 #include "app/windowed/GameKeys.h"
 #include "app/windowed/GameWindow.h"
+#include "app/windowed/SdlAudioDevice.h"
 #include "app/windowed/SdlHaptics.h"
 #include "app/windowed/SdlPointer.h"
 #include "app/windowed/WindowEvents.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/services/DebugLog.h"
 #include "platform/time/Time.h"
 
 namespace cutpath {
@@ -39,7 +42,9 @@ int PlayWindowed(const std::vector<std::string>& args) {
     }
     GameWindow window(session);
     engine::gl::WindowOptions windowOptions;
-    if (sizeGiven) {
+    // A script's pixels are those of the screen it was written for (--screen, else the size `run` plays at),
+    // so a scripted session opens a window of that size rather than one fitted to the desktop.
+    if (sizeGiven || !options.input.empty()) {
         windowOptions.width = options.screenWidth;
         windowOptions.height = options.screenHeight;
     }
@@ -58,8 +63,10 @@ int PlayWindowed(const std::vector<std::string>& args) {
         engine::Input::SetBackend(std::move(backend));  // owned by Input until the session closes
     }
     auto previousHaptics = engine::Haptics::SetDevice(SdlHaptics::OpenFirst());
+    OpenSdlSound();  // before the scene loads: the sound set is made only when there is an output
     if (!session.LoadScene(error)) {
         std::cerr << "cutpath play: " << error << '\n';
+        engine::Audio::SetDevice(nullptr);
         engine::Haptics::SetDevice(std::move(previousHaptics));
         return 1;
     }
@@ -78,7 +85,8 @@ int PlayWindowed(const std::vector<std::string>& args) {
         if (engine::Application::QuitRequested() || RunLimitReached(options)) break;
         pacer.WaitForFrameEnd(fps);
     }
-    session.Close();  // saves progress
+    session.Close();  // saves progress; the sound set lets go of its clips
+    engine::Audio::SetDevice(nullptr);
     engine::Haptics::SetDevice(std::move(previousHaptics));
     return 0;
 }
