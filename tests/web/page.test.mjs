@@ -61,12 +61,16 @@ describe("the page on a phone", () => {
         assert.ok(p && p.x > 0 && p.x < 390 && p.y > 0 && p.y < 844, `${name} is on the screen: ${JSON.stringify(p)}`);
       }
       const chest = { x: hero.x, y: hero.y + (head.y - hero.y) * 0.7 };
-      // The level label's text: white strokes somewhere across its middle.
-      const labelRow = Array.from({ length: 41 }, (_, i) => ({ x: label.x - 60 + 3 * i, y: label.y }));
-      const [shirt, wood, button, ...text] = await pixelsAt(page, [chest, block, restart, ...labelRow]);
+      // Rows of points across the block (the tutorial's hand may cover part of it) and across the
+      // level label (white strokes of its text somewhere along its middle).
+      const row = (c, halfWidth, n) => Array.from({ length: n }, (_, i) => ({ x: c.x - halfWidth + (2 * halfWidth * i) / (n - 1), y: c.y }));
+      const blockRow = row(block, 24, 13), labelRow = row(label, 60, 41);
+      const colours = await pixelsAt(page, [chest, restart, ...blockRow, ...labelRow]);
+      const [shirt, button] = colours;
+      const wood = colours.slice(2, 2 + blockRow.length), text = colours.slice(2 + blockRow.length);
       assert.ok(shirt[2] > shirt[0] + 60, `the hero's blue shirt at his chest: ${shirt}`);
-      assert.ok(wood[0] > wood[2] + 80 && wood[1] > wood[2], `the block's wood at its centre: ${wood}`);
       assert.ok(button[2] > button[0] + 80, `the blue restart button: ${button}`);
+      assert.ok(wood.filter(([r, g, b]) => r > b + 80 && g > b).length >= 3, `the block's wood across it: ${wood.join(" ")}`);
       assert.ok(text.some(([r, g, b]) => r > 235 && g > 235 && b > 235), `white text in the level label: ${text}`);
     } finally {
       await close();
