@@ -107,32 +107,32 @@ WORK=$PREFIX/.work
 mkdir -p "$WORK"
 FLAGS="-O2"
 
+# cmake_library NAME SOURCE_DIR CMAKE_OPTIONS...: configures, builds and installs one CMake
+# project of the sources into the prefix with emscripten, its output in $WORK/NAME.log.
+cmake_library() {
+    local name=$1 source=$2 started
+    shift 2
+    started=$(date +%s)
+    local logfile=$WORK/$name.log
+    { emcmake cmake -S "$source" -B "$WORK/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+        -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" "$@" &&
+        cmake --build "$WORK/$name" -j "$JOBS" && cmake --install "$WORK/$name"; } >"$logfile" 2>&1 ||
+        { tail -30 "$logfile" >&2; log "$name failed"; exit 1; }
+    log "$name: $(($(date +%s) - started)) s"
+}
+
 # --- SDL2: video, touch, audio and events through SDL's emscripten backend; no threads ------------
 build_sdl() {
-    local sdl_start
-    sdl_start=$(date +%s)
-    emcmake cmake -S "$(src_of libsdl2)" -B "$WORK/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DCMAKE_C_FLAGS="$FLAGS" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-        -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_STATIC_PIC=OFF >"$WORK/sdl2.log" 2>&1 ||
-        { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
-    cmake --build "$WORK/sdl2" -j "$JOBS" >>"$WORK/sdl2.log" 2>&1 || { tail -30 "$WORK/sdl2.log" >&2; exit 1; }
-    cmake --install "$WORK/sdl2" >>"$WORK/sdl2.log" 2>&1
-    log "SDL2: $(($(date +%s) - sdl_start)) s"
+    cmake_library SDL2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \
+        -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_STATIC_PIC=OFF
 }
 
 # --- Bullet: single precision; the four libraries CMake's FindBullet looks for ------------------
 build_bullet() {
-    local bullet_start
-    bullet_start=$(date +%s)
-    emcmake cmake -S "$(src_of bullet)" -B "$WORK/bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
+    cmake_library Bullet "$(src_of bullet)" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
         -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
         -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-        -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON >"$WORK/bullet.log" 2>&1 ||
-        { tail -30 "$WORK/bullet.log" >&2; exit 1; }
-    cmake --build "$WORK/bullet" -j "$JOBS" >>"$WORK/bullet.log" 2>&1 || { tail -30 "$WORK/bullet.log" >&2; exit 1; }
-    cmake --install "$WORK/bullet" >>"$WORK/bullet.log" 2>&1
-    log "Bullet: $(($(date +%s) - bullet_start)) s"
+        -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON
 }
 
 # --- SQLite: the amalgamation made from Debian's source; one thread ---------------------------
@@ -157,7 +157,7 @@ build_sdl &
 sdl_job=$!
 build_bullet
 build_sqlite
-wait "$sdl_job" || { log "SDL2 failed"; exit 1; }
+wait "$sdl_job" || exit 1
 
 # --- header-only: nlohmann/json (with its CMake package) and stb ---------------------------------
 cp -r /usr/include/nlohmann "$PREFIX/include/"
