@@ -19,6 +19,20 @@ std::vector<const AnimatorRigDef*>& Registered() {
     return rigs;
 }
 
+// Whether a definition can be run: a name, its entry among its states, clips of
+// positive length, room for its parameters in an Animator and no two parameter ids alike.
+bool WellFormed(const AnimatorRigDef& rig) {
+    if (!rig.name || !*rig.name) return false;
+    if (!rig.states.empty() && (rig.entry < 0 || static_cast<size_t>(rig.entry) >= rig.states.size())) return false;
+    for (const AnimatorStateInfo& s : rig.states)
+        if (!(s.length > 0.0f)) return false;
+    if (rig.parameters.size() > static_cast<size_t>(Animator::MAX_PARAMETERS)) return false;
+    for (size_t i = 0; i < rig.parameters.size(); ++i)
+        for (size_t k = i + 1; k < rig.parameters.size(); ++k)
+            if (rig.parameters[i].id == rig.parameters[k].id) return false;
+    return true;
+}
+
 }  // namespace
 
 const AnimatorStateInfo& AnimatorRigDef::StateInfo(AnimatorState state) const {
@@ -29,8 +43,10 @@ const AnimatorStateInfo& AnimatorRigDef::StateInfo(AnimatorState state) const {
 }
 
 bool AnimatorRigRegistry::Register(const AnimatorRigDef& rig) {
-    const bool fresh = Find(rig.name) == nullptr;
-    assert(fresh && "animator rig registered twice");
+    const bool wellFormed = WellFormed(rig);
+    assert(wellFormed && "animator rig definition cannot be run");
+    const bool fresh = wellFormed && Find(rig.name) == nullptr;
+    assert((!wellFormed || fresh) && "animator rig registered twice");
     if (fresh) Registered().push_back(&rig);
     return fresh;
 }

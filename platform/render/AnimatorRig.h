@@ -95,8 +95,10 @@ inline constexpr AnimatorRigDef NO_RIG{"none", {}, {}};
 // Rigs by name, for scene files and code.
 class AnimatorRigRegistry {
 public:
-    // Registers `rig` (a static definition) under rig.name; a second rig of a name is
-    // a programming error (assert; the first stays).
+    // Registers `rig` (a static definition) under rig.name. A second rig of a name, or a
+    // definition that cannot run (entry not among its states, a clip of length <= 0,
+    // parameters beyond Animator::MAX_PARAMETERS or two of one id), is a programming
+    // error: assert; refused (false) where asserts are off.
     static bool Register(const AnimatorRigDef& rig);
     // The rig registered as `name` ("none" is NO_RIG), or nullptr.
     static const AnimatorRigDef* Find(std::string_view name);

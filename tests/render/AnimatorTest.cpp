@@ -64,11 +64,16 @@ TEST(AnimatorRigRegistry, FindsRigsByNameWithNoneBuiltIn) {
     EXPECT_EQ(AnimatorRigRegistry::Find(""), nullptr);
     const std::vector<std::string> names = AnimatorRigRegistry::Names();
     EXPECT_EQ(names, (std::vector<std::string>{"none", "test.statue", "test.walker"}));
-    // A second rig of a taken name is refused (a programming error: asserts where asserts are on).
+    // A second rig of a taken name, or one that cannot run, is refused (a programming error:
+    // it asserts where asserts are on).
 #ifdef NDEBUG
     static constexpr AnimatorRigDef impostor{"test.walker", {}, {}};
     EXPECT_FALSE(AnimatorRigRegistry::Register(impostor));
     EXPECT_EQ(AnimatorRigRegistry::Find("test.walker"), &rendertest::WalkerRig());
+    static constexpr AnimatorStateInfo one[] = {{"Only", 1.0f, true, false}};
+    static constexpr AnimatorRigDef lost{"test.lost", one, {}, 1};  // entry beyond its states
+    EXPECT_FALSE(AnimatorRigRegistry::Register(lost));
+    EXPECT_EQ(AnimatorRigRegistry::Find("test.lost"), nullptr);
 #endif
 }
 
