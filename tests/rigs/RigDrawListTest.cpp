@@ -19,34 +19,25 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/time/Time.h"
+#include "render/RenderTestScene.h"
 #include "support/AllocationCounter.h"
 
 namespace rigtest {
 namespace {
-
-constexpr float DT = 1.0f / 60.0f;
 
 constexpr const char* SCENE = R"({ "objects": [
     { "name": "Hero", "position": [-3, 0, 0], "components": [ { "type": "Animator", "fields": { "rig": "hero" } } ] },
     { "include": "@prefabs/enemy.json", "position": [0, 0, 0] },
     { "include": "@prefabs/princess.json", "position": [3, 0, 0] } ] })";
 
-class RigDrawListTest : public ::testing::Test {
+class RigDrawListTest : public rendertest::RenderTest {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Scene::SetActive(&scene);
+        RenderTest::SetUp();
         engine::SceneLoader loader(scene, CUTPATH_SOURCE_DIR "/assets");
         std::string error;
         ASSERT_TRUE(loader.LoadText(SCENE, "rigs.json", error)) << error;
-        scene.RunFrame(DT);
-    }
-    void TearDown() override {
-        scene.Clear(false);
-        engine::Scene::SetActive(nullptr);
-    }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / DT + 0.5f); ++i) scene.RunFrame(DT);
+        Run(DT);
     }
     const engine::gl::DrawList& Collect() {
         engine::gl::CollectDrawList(scene, list);
@@ -71,7 +62,6 @@ protected:
         return n;
     }
 
-    engine::Scene scene;
     engine::gl::DrawList list;
 };
 

@@ -15,6 +15,8 @@ using engine::RigPartBuilder;
 namespace C = RigColors;
 using namespace Humanoid;
 
+// The joint angles `t` seconds into `state`, `n` through its clip;
+// any state but Finish shows the idle sway.
 Joints PoseJoints(AnimatorState state, float t, float n) {
     Joints j;
     const float sway = std::sin(TAU * t / 1.6f);
@@ -33,10 +35,10 @@ Joints PoseJoints(AnimatorState state, float t, float n) {
     return j;
 }
 
-void Build(const Joints& j, RigPartBuilder& b) {
+// The parts of the brute with his horns and club, on joint angles `j`.
+void Build(const Joints& j, float, RigPartBuilder& b) {
     constexpr float HIP = 0.8f;
-    b.Push({0.0f, 0.0f, 0.0f}, {j.bodyPitch, j.bodyYaw, 0.0f});
-    b.Push({0.0f, j.bodyLift, 0.0f});
+    PushBody(j, b);
     for (int side = 0; side < 2; ++side) {
         b.Push({0.2f * SIDE[side], HIP, 0.0f}, LimbEuler(j.legSwing[side], 0.0f, side));
         b.Part(PartShape::Box, {0.0f, -0.38f, 0.0f}, {0.28f, 0.76f, 0.3f}, C::ENEMY_SKIN);
@@ -64,19 +66,13 @@ void Build(const Joints& j, RigPartBuilder& b) {
         }
         b.Pop();
     }
-    b.Pop();
-    b.Pop();
-    b.Pop();
+    b.Pop();  // the torso
+    PopBody(b);
 }
 
-// The model at `pose`; any state but Finish shows the idle sway.
-void Pose(const engine::RigPoseInput& pose, std::vector<engine::RigPart>& out) {
-    RigPartBuilder b(out);
-    Build(PoseJoints(pose.state, pose.stateTime, pose.normalizedTime), b);
-}
-
+constexpr engine::RigModel MODEL{Humanoid::Pose<PoseJoints, Build>};
 constexpr engine::AnimatorRigDef ENEMY_RIG{
-    "enemy", FINISH_ONLY_STATES, FINISH_ONLY_PARAMETERS, FinishOnlyState::Idle, EvaluateFinishOnly, {Pose}};
+    "enemy", FINISH_ONLY_STATES, FINISH_ONLY_PARAMETERS, FinishOnlyState::Idle, EvaluateFinishOnly, MODEL};
 ENGINE_REGISTER_ANIMATOR_RIG(ENEMY_RIG);
 
 }  // namespace

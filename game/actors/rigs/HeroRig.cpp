@@ -106,6 +106,8 @@ void Evaluate(AnimatorMachine& m) {
 
 // ---- model ----------------------------------------------------------------------
 
+// The joint angles `t` seconds into `state`, `n` through its clip;
+// states the rig does not have show the idle pose.
 Joints PoseJoints(AnimatorState state, float t, float n) {
     Joints j;
     switch (state) {
@@ -211,10 +213,10 @@ Joints PoseJoints(AnimatorState state, float t, float n) {
     return j;
 }
 
+// The parts of the boy, his cape swaying with the seconds, on joint angles `j`.
 void Build(const Joints& j, float t, RigPartBuilder& b) {
     constexpr float HIP = 0.72f;
-    b.Push({0.0f, 0.0f, 0.0f}, {j.bodyPitch, j.bodyYaw, 0.0f});
-    b.Push({0.0f, j.bodyLift, 0.0f});
+    PushBody(j, b);
     for (int side = 0; side < 2; ++side) {
         b.Push({0.1f * SIDE[side], HIP, 0.0f}, LimbEuler(j.legSwing[side], 0.0f, side));
         b.Part(PartShape::Box, {0.0f, -0.33f, 0.0f}, {0.17f, 0.66f, 0.2f}, C::HERO_TROUSERS);
@@ -245,18 +247,12 @@ void Build(const Joints& j, float t, RigPartBuilder& b) {
         }
         b.Pop();
     }
-    b.Pop();
-    b.Pop();
-    b.Pop();
+    b.Pop();  // the torso
+    PopBody(b);
 }
 
-// The model at `pose`; states the rig does not have show the idle pose.
-void Pose(const engine::RigPoseInput& pose, std::vector<engine::RigPart>& out) {
-    RigPartBuilder b(out);
-    Build(PoseJoints(pose.state, pose.stateTime, pose.normalizedTime), pose.stateTime, b);
-}
-
-constexpr engine::AnimatorRigDef HERO_RIG{"hero", STATES, PARAMETERS, S::Idle, Evaluate, {Pose}};
+constexpr engine::RigModel MODEL{Humanoid::Pose<PoseJoints, Build>};
+constexpr engine::AnimatorRigDef HERO_RIG{"hero", STATES, PARAMETERS, S::Idle, Evaluate, MODEL};
 ENGINE_REGISTER_ANIMATOR_RIG(HERO_RIG);
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
-// The joint angles the game's humanoid models are posed by, and the easing
-// curves their poses share. Angles in degrees; a model faces +z of its object,
-// left is -x and right is +x (seen from behind).
+// The joint angles the game's humanoid models are posed by, the easing curves
+// their poses share, the frame their whole body moves in and the pose function
+// made of a rig's joint angles and model. Angles in degrees; a model faces +z of
+// its object, left is -x and right is +x (seen from behind).
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Mathf.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/RigPartBuilder.h"
 
 namespace Humanoid {
 
@@ -41,5 +44,26 @@ inline float Arc(float t) { return std::sin(engine::Mathf::PI * engine::Mathf::C
 
 // The Euler angles of a limb joint on `side` (0 left, 1 right) from its swing and raise.
 inline engine::Vector3 LimbEuler(float swing, float raise, int side) { return {-swing, 0.0f, raise * SIDE[side]}; }
+
+// Enters the frame the whole body moves in: tipped and turned about the feet, then lifted.
+inline void PushBody(const Joints& j, engine::RigPartBuilder& b) {
+    b.Push({0.0f, 0.0f, 0.0f}, {j.bodyPitch, j.bodyYaw, 0.0f});
+    b.Push({0.0f, j.bodyLift, 0.0f});
+}
+
+// Leaves the frame PushBody entered.
+inline void PopBody(engine::RigPartBuilder& b) {
+    b.Pop();
+    b.Pop();
+}
+
+// A rig's pose function (RigModel.h) made of its joint angles at a moment (state,
+// seconds in it, normalised time) and its model built on them (with the seconds).
+template <Joints (*JOINTS)(engine::AnimatorState, float, float),
+          void (*BUILD)(const Joints&, float, engine::RigPartBuilder&)>
+void Pose(const engine::RigPoseInput& pose, std::vector<engine::RigPart>& out) {
+    engine::RigPartBuilder b(out);
+    BUILD(JOINTS(pose.state, pose.stateTime, pose.normalizedTime), pose.stateTime, b);
+}
 
 }  // namespace Humanoid

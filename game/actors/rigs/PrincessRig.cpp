@@ -15,6 +15,8 @@ using engine::RigPartBuilder;
 namespace C = RigColors;
 using namespace Humanoid;
 
+// The joint angles `t` seconds into `state`, `n` through its clip;
+// any state but Finish shows her sad idle.
 Joints PoseJoints(AnimatorState state, float t, float n) {
     Joints j;
     if (state == FinishOnlyState::Finish) {
@@ -34,9 +36,9 @@ Joints PoseJoints(AnimatorState state, float t, float n) {
     return j;
 }
 
-void Build(const Joints& j, RigPartBuilder& b) {
-    b.Push({0.0f, 0.0f, 0.0f}, {j.bodyPitch, j.bodyYaw, 0.0f});
-    b.Push({0.0f, j.bodyLift, 0.0f});
+// The parts of the girl in her dress and crown, on joint angles `j`.
+void Build(const Joints& j, float, RigPartBuilder& b) {
+    PushBody(j, b);
     b.Part(PartShape::Cylinder, {0.0f, 0.36f, 0.0f}, {0.64f, 0.72f, 0.64f}, C::DRESS);  // skirt
     b.Part(PartShape::Cylinder, {0.0f, 0.02f, 0.0f}, {0.68f, 0.04f, 0.68f}, C::GOLD);   // hem
     b.Push({0.0f, 0.72f, 0.0f}, {j.torsoPitch, 0.0f, j.torsoRoll});
@@ -55,15 +57,8 @@ void Build(const Joints& j, RigPartBuilder& b) {
         b.Part(PartShape::Box, {0.0f, -0.19f, 0.0f}, {0.09f, 0.42f, 0.1f}, C::SKIN);
         b.Pop();
     }
-    b.Pop();
-    b.Pop();
-    b.Pop();
-}
-
-// The model at `pose`; any state but Finish shows her sad idle.
-void Pose(const engine::RigPoseInput& pose, std::vector<engine::RigPart>& out) {
-    RigPartBuilder b(out);
-    Build(PoseJoints(pose.state, pose.stateTime, pose.normalizedTime), b);
+    b.Pop();  // the torso
+    PopBody(b);
 }
 
 // The cage's bars in the cage object's local space; the same at every moment.
@@ -83,9 +78,9 @@ void PoseCage(const engine::RigPoseInput&, std::vector<engine::RigPart>& out) {
 
 constexpr engine::RigAttachment ATTACHMENTS[] = {{CAGE_CHILD, PoseCage}};
 
+constexpr engine::RigModel MODEL{Humanoid::Pose<PoseJoints, Build>, ATTACHMENTS};
 constexpr engine::AnimatorRigDef PRINCESS_RIG{
-    "princess",         FINISH_ONLY_STATES, FINISH_ONLY_PARAMETERS, FinishOnlyState::Idle,
-    EvaluateFinishOnly, {Pose, ATTACHMENTS}};
+    "princess", FINISH_ONLY_STATES, FINISH_ONLY_PARAMETERS, FinishOnlyState::Idle, EvaluateFinishOnly, MODEL};
 ENGINE_REGISTER_ANIMATOR_RIG(PRINCESS_RIG);
 
 }  // namespace
