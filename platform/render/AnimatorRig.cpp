@@ -66,9 +66,9 @@ std::vector<std::string> AnimatorRigRegistry::Names() {
     return names;
 }
 
-bool FieldTraits<const AnimatorRigDef*>::Read(const AnimatorRigDef*& f, const Json& j, FieldReadContext& c) {
-    if (j.is_string()) {
-        if (const AnimatorRigDef* rig = AnimatorRigRegistry::Find(j.get_ref<const std::string&>())) {
+bool FieldTraits<const AnimatorRigDef*>::Read(const AnimatorRigDef*& f, const FieldReader& r) {
+    if (r.IsString()) {
+        if (const AnimatorRigDef* rig = AnimatorRigRegistry::Find(r.String())) {
             f = rig;
             return true;
         }
@@ -80,8 +80,7 @@ bool FieldTraits<const AnimatorRigDef*>::Read(const AnimatorRigDef*& f, const Js
         if (i > 0) known += i + 1 == names.size() ? " or " : ", ";
         known += '"' + names[i] + '"';
     }
-    c.Fail("expected a rig name: " + known);
-    return false;
+    return r.Fail("expected a rig name: " + known);
 }
 
 // ---- the rules' view (AnimatorMachine is a friend of Animator) ------------------

@@ -115,8 +115,8 @@ public:
 template <>
 struct FieldTraits<const AnimatorRigDef*> : ValueFieldTraits<const AnimatorRigDef*> {
     static constexpr const char* KIND = "a rig name (\"none\" or a registered rig)";
-    static bool Read(const AnimatorRigDef*& f, const Json& j, FieldReadContext& c);
-    static Json Write(const AnimatorRigDef* const& f, FieldWriteContext&) { return f->name; }
+    static bool Read(const AnimatorRigDef*& f, const FieldReader& r);
+    static void Write(const AnimatorRigDef* const& f, FieldWriter& w) { w.String(f->name); }
 };
 
 }  // namespace engine
