@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -16,6 +17,20 @@ constexpr int NEGATIVE = 1;
 // side two kept corners and two cut vertices, and two triangles.
 constexpr size_t MAX_NEW_VERTICES = 4;
 constexpr size_t MAX_NEW_INDICES = 6;
+// The snapping distance is at least this many float spacings at the mesh's largest coordinate.
+constexpr double ROUNDING_SPACINGS = 4.0;
+// A part is checked for being a sliver when it reaches less than this many snapping distances past the
+// plane, or less than this fraction of the mesh's thickness along the normal.
+constexpr double THIN_SNAPS = 100.0;
+constexpr double THIN_FRACTION = 0.01;
+// Parts of up to this many triangles are always checked for being a sliver; it costs next to nothing.
+constexpr size_t FEW_TRIANGLES = 256;
+
+size_t TriangleCount(const auto& part) {
+    size_t indices = 0;
+    for (size_t s = 0; s < part.subMeshCount; ++s) indices += part.subMeshes[s].Count();
+    return indices / 3;
+}
 
 // Per-vertex side flags; OR-ing a triangle's three tells its case at once.
 constexpr uint8_t ON_PLANE = 0;
@@ -23,7 +38,7 @@ constexpr uint8_t ABOVE = 1;
 constexpr uint8_t BELOW = 2;
 
 int SideOf(int sign) { return sign > 0 ? POSITIVE : NEGATIVE; }
-int Sign(float d) { return (d > 0.0f) - (d < 0.0f); }
+int Sign(double d) { return (d > 0.0) - (d < 0.0); }
 
 // The same plane with a unit normal; the normal is scaled down first so huge components cannot overflow.
 Plane Normalised(const Plane& plane) {
@@ -48,28 +63,37 @@ bool MeshSplitter::Split(const Mesh& mesh, const Plane& plane, Mesh& positive, M
     if (!unit.IsValid()) return false;
 
     const SideCounts counts = MeasureDistances(mesh, unit, options.epsilon);
-    if (counts.negative == 0 && counts.positive > 0) {
-        positive = mesh;
-        positive.RecalculateBounds();
-        return true;
-    }
-    if (counts.positive == 0 && counts.negative > 0) {
-        negative = mesh;
-        negative.RecalculateBounds();
-        return true;
+    if (counts.negative == 0 && counts.positive > 0) return KeepWhole(mesh, positive);
+    if (counts.positive == 0 && counts.negative > 0) return KeepWhole(mesh, negative);
+    if (counts.positive == 0 && counts.negative == 0) {
+        // The whole mesh lies within the snapping distance of the plane: nothing to cut off either side.
+        return KeepWhole(mesh, unit.GetDistanceToPoint(mesh.bounds.center) >= 0.0f ? positive : negative);
     }
 
     mesh_ = &mesh;
     planeNormal_ = unit.normal;
     capping_ = options.closeCutFace;
     BeginParts(mesh);
-    if (capping_) cutFace_.Begin(unit, options.epsilon);
+    if (capping_) cutFace_.Begin(unit);
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         target_[POSITIVE] = &parts_[POSITIVE].subMeshes[s];
         target_[NEGATIVE] = &parts_[NEGATIVE].subMeshes[s];
         SplitSubMesh(mesh.subMeshes[s]);
     }
-    if (capping_) AddCutFaces(mesh, unit);
+    if (capping_) {
+        AddCutFaces(mesh, unit);
+        // A part that reaches only a little way past the plane, or has only a few triangles, may still be
+        // a sliver thinner than the snapping distance (a needle or flap of degenerate triangles left by an
+        // earlier cut, say): then the plane cuts nothing rather than leave a piece with no volume.
+        const double thin = std::max(THIN_SNAPS * counts.snap, THIN_FRACTION * (counts.reach[0] + counts.reach[1]));
+        for (int side = 0; side < 2; ++side) {
+            const bool suspect = counts.reach[side] < thin || TriangleCount(parts_[side]) <= FEW_TRIANGLES;
+            if (suspect && IsSliver(side, unit, counts.snap)) {
+                mesh_ = nullptr;
+                return KeepWhole(mesh, side == POSITIVE ? negative : positive);
+            }
+        }
+    }
     WritePart(parts_[POSITIVE], positive);
     WritePart(parts_[NEGATIVE], negative);
     mesh_ = nullptr;
@@ -100,20 +124,65 @@ std::vector<Mesh> MeshSplitter::SplitByPlanes(const Mesh& mesh, std::span<const 
     return parts;
 }
 
+// Classifies every vertex once, by its position alone: vertices at one position (a box corner has one per
+// face) get bit-identical distances and sides, so every triangle around a point agrees about it. The
+// distance is taken in double, so that at large coordinates the side and the cut points stay true.
 MeshSplitter::SideCounts MeshSplitter::MeasureDistances(const Mesh& mesh, const Plane& plane, float epsilon) {
     const size_t n = mesh.positions.size();
     distances_.resize(n);
     sideFlags_.resize(n);
-    SideCounts counts;
+    const double nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z, offset = plane.distance;
+    float largest = 0.0f;  // largest coordinate magnitude
     for (size_t i = 0; i < n; ++i) {
-        float d = plane.GetDistanceToPoint(mesh.positions[i]);
-        if (std::fabs(d) <= epsilon) d = 0.0f;
-        distances_[i] = d;
-        sideFlags_[i] = d > 0.0f ? ABOVE : (d < 0.0f ? BELOW : ON_PLANE);
-        counts.positive += d > 0.0f;
-        counts.negative += d < 0.0f;
+        const Vector3& p = mesh.positions[i];
+        distances_[i] = nx * p.x + ny * p.y + nz * p.z + offset;
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+    // Far from the origin float spacing outgrows epsilon; cut points are rounded to that spacing, so a
+    // vertex nearer the plane than a few spacings could end up beyond its own cut points.
+    const double snap = std::max(static_cast<double>(epsilon), ROUNDING_SPACINGS * FLT_EPSILON * largest);
+    SideCounts counts;
+    counts.snap = snap;
+    for (size_t i = 0; i < n; ++i) {
+        double& d = distances_[i];
+        if (std::fabs(d) <= snap) d = 0.0;  // snapped onto the plane: no sliver next to this vertex
+        sideFlags_[i] = d > 0.0 ? ABOVE : (d < 0.0 ? BELOW : ON_PLANE);
+        counts.positive += d > 0.0;
+        counts.negative += d < 0.0;
+        counts.reach[POSITIVE] = std::max(counts.reach[POSITIVE], d);
+        counts.reach[NEGATIVE] = std::max(counts.reach[NEGATIVE], -d);
     }
     return counts;
+}
+
+bool MeshSplitter::KeepWhole(const Mesh& mesh, Mesh& side) {
+    side = mesh;
+    side.RecalculateBounds();
+    return true;
+}
+
+// True when the part on `side`, cap included, holds less volume than a cone of the snapping distance's
+// height over its cap: thinner on average than the plane can tell apart from its faces.
+bool MeshSplitter::IsSliver(int side, const Plane& plane, double snap) const {
+    const Part& part = parts_[side];
+    const Vector3 origin = plane.normal * -plane.distance;  // on the plane
+    double sixVolume = 0.0, twiceCapArea = 0.0;
+    for (size_t s = 0; s < part.subMeshCount; ++s) {
+        const std::span<const uint32_t> indices = part.subMeshes[s].Items();
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const Vector3 a = part.vertices[indices[t]].position - origin;
+            const Vector3 b = part.vertices[indices[t + 1]].position - origin;
+            const Vector3 c = part.vertices[indices[t + 2]].position - origin;
+            const double cx = static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y;
+            const double cy = static_cast<double>(b.z) * c.x - static_cast<double>(b.x) * c.z;
+            const double cz = static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x;
+            sixVolume += a.x * cx + a.y * cy + a.z * cz;
+            if (static_cast<int32_t>(s) == part.cutFaceSubMesh) {
+                twiceCapArea += Vector3::Cross(b - a, c - a).Magnitude();
+            }
+        }
+    }
+    return sixVolume / 6.0 <= twiceCapArea / 2.0 * snap / 3.0;
 }
 
 void MeshSplitter::BeginParts(const Mesh& mesh) {
@@ -250,18 +319,23 @@ void MeshSplitter::KeepInPlane(const uint32_t (&v)[3]) {
 }
 
 // The vertex where the plane crosses edge (a, b), made once per edge and shared by both parts' triangles
-// along it. Always interpolated from the positive end to the negative end, so that coincident edges of
-// neighbouring faces (a box's edges carry one vertex per face) get bit-identical cut positions.
+// along it and by the cap. Its position depends only on the two end positions, always interpolated from
+// the positive end to the negative end in double, so that coincident edges of neighbouring faces (a box's
+// edges carry one vertex per face) get bit-identical cut positions: the pieces close exactly.
 const MeshSplitter::CutVertex& MeshSplitter::Cut(uint32_t a, uint32_t b) {
     const EdgeKey key{std::min(a, b), std::max(a, b)};
     if (const CutVertex* found = cuts_.Find(key)) return *found;
-    const uint32_t from = distances_[a] > 0.0f ? a : b;
+    const uint32_t from = distances_[a] > 0.0 ? a : b;
     const uint32_t to = from == a ? b : a;
-    const float t = distances_[from] / (distances_[from] - distances_[to]);
+    const double t = distances_[from] / (distances_[from] - distances_[to]);
+    const Vector3& p = mesh_->positions[from];
+    const Vector3& q = mesh_->positions[to];
+    const auto lerp = [t](float u, float v) { return static_cast<float>(u + (static_cast<double>(v) - u) * t); };
+    const float tf = static_cast<float>(t);
     const Vector2& uvFrom = mesh_->uvs[from];
-    const Vertex vertex{Vector3::Lerp(mesh_->positions[from], mesh_->positions[to], t),
-                        Vector3::Lerp(mesh_->normals[from], mesh_->normals[to], t).Normalized(),
-                        uvFrom + (mesh_->uvs[to] - uvFrom) * t};
+    const Vertex vertex{{lerp(p.x, q.x), lerp(p.y, q.y), lerp(p.z, q.z)},
+                        Vector3::Lerp(mesh_->normals[from], mesh_->normals[to], tf).Normalized(),
+                        uvFrom + (mesh_->uvs[to] - uvFrom) * tf};
     CutVertex cut{};
     for (int side = 0; side < 2; ++side) {
         ScratchArray<Vertex>& vertices = parts_[side].vertices;
