@@ -17,6 +17,8 @@ constexpr int NEGATIVE = 1;
 // side two kept corners and two cut vertices, and two triangles.
 constexpr size_t MAX_NEW_VERTICES = 4;
 constexpr size_t MAX_NEW_INDICES = 6;
+// Triangles per block of the hot loop that room is made for at once.
+constexpr size_t BLOCK_TRIANGLES = 256;
 // The snapping distance is at least this many float spacings at the mesh's largest coordinate.
 constexpr double ROUNDING_SPACINGS = 4.0;
 // A part is checked for being a sliver when it reaches less than this many snapping distances past the
@@ -133,25 +135,35 @@ MeshSplitter::SideCounts MeshSplitter::MeasureDistances(const Mesh& mesh, const 
     sideFlags_.resize(n);
     const double nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z, offset = plane.distance;
     float largest = 0.0f;  // largest coordinate magnitude
+    const Vector3* positions = mesh.positions.data();
+    double* distances = distances_.data();
     for (size_t i = 0; i < n; ++i) {
-        const Vector3& p = mesh.positions[i];
-        distances_[i] = nx * p.x + ny * p.y + nz * p.z + offset;
-        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+        const Vector3& p = positions[i];
+        distances[i] = nx * p.x + ny * p.y + nz * p.z + offset;
+        // Plain comparisons: std::fmax's NaN rules cost a library call per use.
+        const float ax = std::fabs(p.x), ay = std::fabs(p.y), az = std::fabs(p.z);
+        const float m = ax > ay ? (ax > az ? ax : az) : (ay > az ? ay : az);
+        largest = m > largest ? m : largest;
     }
     // Far from the origin float spacing outgrows epsilon; cut points are rounded to that spacing, so a
     // vertex nearer the plane than a few spacings could end up beyond its own cut points.
     const double snap = std::max(static_cast<double>(epsilon), ROUNDING_SPACINGS * FLT_EPSILON * largest);
     SideCounts counts;
     counts.snap = snap;
+    uint8_t* flags = sideFlags_.data();
+    double high = 0.0, low = 0.0;  // largest and smallest distance
     for (size_t i = 0; i < n; ++i) {
-        double& d = distances_[i];
-        if (std::fabs(d) <= snap) d = 0.0;  // snapped onto the plane: no sliver next to this vertex
-        sideFlags_[i] = d > 0.0 ? ABOVE : (d < 0.0 ? BELOW : ON_PLANE);
+        double d = distances[i];
+        d = std::fabs(d) <= snap ? 0.0 : d;  // snapped onto the plane: no sliver next to this vertex
+        distances[i] = d;
+        flags[i] = d > 0.0 ? ABOVE : (d < 0.0 ? BELOW : ON_PLANE);
         counts.positive += d > 0.0;
         counts.negative += d < 0.0;
-        counts.reach[POSITIVE] = std::max(counts.reach[POSITIVE], d);
-        counts.reach[NEGATIVE] = std::max(counts.reach[NEGATIVE], -d);
+        high = d > high ? d : high;
+        low = d < low ? d : low;
     }
+    counts.reach[POSITIVE] = high;
+    counts.reach[NEGATIVE] = -low;
     return counts;
 }
 
@@ -219,23 +231,30 @@ void MeshSplitter::AddTriangle(int side, uint32_t a, uint32_t b, uint32_t c) {
 }
 
 // The hot loop. Most triangles lie wholly on one side and take the short path: three vertex lookups
-// and three index writes after one room check per array.
+// and three index writes. Room is made once per block of triangles, for the most any of them can add.
 void MeshSplitter::SplitSubMesh(const std::vector<uint32_t>& indices) {
     assert(indices.size() % 3 == 0);
-    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
-        const uint8_t flags = sideFlags_[v[0]] | sideFlags_[v[1]] | sideFlags_[v[2]];
-        if (flags == ABOVE || flags == BELOW) {
-            const int side = flags == ABOVE ? POSITIVE : NEGATIVE;
-            parts_[side].vertices.Reserve(3);
-            target_[side]->Reserve(3);
-            AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
-            const bool touches = (sideFlags_[v[0]] & sideFlags_[v[1]] & sideFlags_[v[2]]) == ON_PLANE;
-            if (side == POSITIVE && touches) AddOnPlaneEdge(v);
-        } else if (flags == ON_PLANE) {
-            KeepInPlane(v);
-        } else {
-            SplitCrossing(v);
+    const uint32_t* in = indices.data();
+    const size_t triangles = indices.size() / 3;
+    for (size_t block = 0; block < triangles; block += BLOCK_TRIANGLES) {
+        const size_t end = std::min(triangles, block + BLOCK_TRIANGLES);
+        for (int side = 0; side < 2; ++side) {
+            parts_[side].vertices.Reserve(MAX_NEW_VERTICES * (end - block));
+            target_[side]->Reserve(MAX_NEW_INDICES * (end - block));
+        }
+        for (size_t t = block; t < end; ++t) {
+            const uint32_t v[3] = {in[3 * t], in[3 * t + 1], in[3 * t + 2]};
+            const uint8_t f0 = sideFlags_[v[0]], f1 = sideFlags_[v[1]], f2 = sideFlags_[v[2]];
+            const uint8_t flags = f0 | f1 | f2;
+            if (flags == ABOVE || flags == BELOW) {
+                const int side = flags == ABOVE ? POSITIVE : NEGATIVE;
+                AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
+                if (side == POSITIVE && (f0 & f1 & f2) == ON_PLANE) AddOnPlaneEdge(v);
+            } else if (flags == ON_PLANE) {
+                KeepInPlane(v);
+            } else {
+                SplitCrossing(v);
+            }
         }
     }
 }
@@ -253,10 +272,6 @@ void MeshSplitter::AddOnPlaneEdge(const uint32_t (&v)[3]) {
 
 // A triangle with corners on both sides.
 void MeshSplitter::SplitCrossing(const uint32_t (&v)[3]) {
-    for (int side = 0; side < 2; ++side) {
-        parts_[side].vertices.Reserve(MAX_NEW_VERTICES);
-        target_[side]->Reserve(MAX_NEW_INDICES);
-    }
     const int sign[3] = {Sign(distances_[v[0]]), Sign(distances_[v[1]]), Sign(distances_[v[2]])};
     if (sign[0] == 0 || sign[1] == 0 || sign[2] == 0) {
         SplitThroughVertex(v, sign, sign[0] == 0 ? 0 : (sign[1] == 0 ? 1 : 2));
@@ -301,10 +316,6 @@ void MeshSplitter::SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], i
 // A triangle in the plane goes with the side its outward normal points away from: facing -normal, it is
 // a face of the positive part lying on the plane, and its edges border that part's opening.
 void MeshSplitter::KeepInPlane(const uint32_t (&v)[3]) {
-    for (int side = 0; side < 2; ++side) {
-        parts_[side].vertices.Reserve(3);
-        target_[side]->Reserve(3);
-    }
     const Vector3& p0 = mesh_->positions[v[0]];
     const Vector3& p1 = mesh_->positions[v[1]];
     const Vector3& p2 = mesh_->positions[v[2]];
@@ -385,13 +396,23 @@ void MeshSplitter::WritePart(const Part& part, Mesh& out) {
     for (size_t s = 0; s < part.subMeshCount; ++s) indices += part.subMeshes[s].Count();
     if (indices == 0) return;
     const std::span<const Vertex> vertices = part.vertices.Items();
-    out.positions.reserve(vertices.size());
-    out.normals.reserve(vertices.size());
-    out.uvs.reserve(vertices.size());
-    for (const Vertex& v : vertices) {
-        out.positions.push_back(v.position);
-        out.normals.push_back(v.normal);
-        out.uvs.push_back(v.uv);
+    out.positions.resize(vertices.size());
+    out.normals.resize(vertices.size());
+    out.uvs.resize(vertices.size());
+    Vector3* positions = out.positions.data();
+    Vector3* normals = out.normals.data();
+    Vector2* uvs = out.uvs.data();
+    // The bounds on the way (plain comparisons: std::fmin's NaN rules cost a library call per use).
+    Vector3 low = vertices[0].position, high = low;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        positions[i] = v.position;
+        normals[i] = v.normal;
+        uvs[i] = v.uv;
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = v.position[axis] < low[axis] ? v.position[axis] : low[axis];
+            high[axis] = v.position[axis] > high[axis] ? v.position[axis] : high[axis];
+        }
     }
     out.subMeshes.resize(part.subMeshCount);
     for (size_t s = 0; s < part.subMeshCount; ++s) {
@@ -399,7 +420,7 @@ void MeshSplitter::WritePart(const Part& part, Mesh& out) {
         out.subMeshes[s].assign(items.begin(), items.end());
     }
     out.cutFaceSubMesh = part.cutFaceSubMesh;
-    out.RecalculateBounds();
+    out.bounds = Bounds::FromMinMax(low, high);
 }
 
 }  // namespace engine

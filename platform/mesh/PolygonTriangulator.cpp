@@ -392,6 +392,7 @@ void PolygonTriangulator::ClipEars(uint32_t start, std::vector<uint32_t>& triang
     uint32_t p = start;
     do {
         Queue(p);
+        nodes_[p].blocks = !Turns(nodes_[p].prev, p, nodes_[p].next);
         ++remaining;
         p = nodes_[p].next;
     } while (p != start);
@@ -459,12 +460,16 @@ bool PolygonTriangulator::IsEar(uint32_t ear) const {
         }
         return true;
     }
+    // Most visited nodes are convex or outside the box: those are ruled out here, without a call.
+    const auto candidate = [&box](const Node& n) {
+        return n.blocks && n.at.x >= box.min.x && n.at.x <= box.max.x && n.at.y >= box.min.y && n.at.y <= box.max.y;
+    };
     const uint32_t minZ = ZOrder(box.min.x, box.min.y), maxZ = ZOrder(box.max.x, box.max.y);
     for (uint32_t p = b.prevZ; p != NONE && nodes_[p].z >= minZ; p = nodes_[p].prevZ) {
-        if (HidesEar(p, ear, box)) return false;
+        if (candidate(nodes_[p]) && HidesEar(p, ear, box)) return false;
     }
     for (uint32_t p = b.nextZ; p != NONE && nodes_[p].z <= maxZ; p = nodes_[p].nextZ) {
-        if (HidesEar(p, ear, box)) return false;
+        if (candidate(nodes_[p]) && HidesEar(p, ear, box)) return false;
     }
     return true;
 }
@@ -474,6 +479,7 @@ bool PolygonTriangulator::IsEar(uint32_t ear) const {
 // are ignored, since bridges duplicate points.
 bool PolygonTriangulator::HidesEar(uint32_t p, uint32_t ear, const Box& box) const {
     const Node& n = nodes_[p];
+    if (!n.blocks) return false;  // convex: a convex vertex inside always comes with a reflex one
     if (n.at.x < box.min.x || n.at.x > box.max.x || n.at.y < box.min.y || n.at.y > box.max.y) return false;
     const Node& b = nodes_[ear];
     if (p == ear || p == b.prev || p == b.next) return false;
@@ -482,7 +488,6 @@ bool PolygonTriangulator::HidesEar(uint32_t p, uint32_t ear, const Box& box) con
     if (n.point == a.point || n.point == b.point || n.point == c.point) return false;
     const auto same = [](const Grid& u, const Grid& v) { return u.x == v.x && u.y == v.y; };
     if (same(n.at, a.at) || same(n.at, b.at) || same(n.at, c.at)) return false;
-    if (Turns(n.prev, p, n.next)) return false;
     if (Orient2(a.at.x, a.at.y, b.at.x, b.at.y, n.at.x, n.at.y) < 0) return false;
     if (Orient2(b.at.x, b.at.y, c.at.x, c.at.y, n.at.x, n.at.y) < 0) return false;
     // Across the new diagonal c -> a the test is tolerant: a straight-run vertex just outside it would be
@@ -559,6 +564,8 @@ void PolygonTriangulator::Unlink(uint32_t node) {
     n.removed = true;
     nodes_[n.prev].next = n.next;
     nodes_[n.next].prev = n.prev;
+    // Only the two neighbours' corners change.
+    for (const uint32_t m : {n.prev, n.next}) nodes_[m].blocks = !Turns(nodes_[m].prev, m, nodes_[m].next);
     if (!indexed_) return;
     if (n.prevZ != NONE) nodes_[n.prevZ].nextZ = n.nextZ;
     if (n.nextZ != NONE) nodes_[n.nextZ].prevZ = n.prevZ;

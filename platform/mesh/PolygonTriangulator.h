@@ -72,6 +72,7 @@ private:
         uint32_t prevZ = 0, nextZ = 0;   // neighbours in z order (NONE at the ends), once indexed
         uint32_t queuedAt = UINT32_MAX;  // its entry in the ear queue, or none
         bool removed = false;            // clipped or dropped: no longer in the ring
+        bool blocks = false;             // reflex or straight: may keep an ear from being clipped
     };
 
     void SnapToGrid(std::span<const Vector2> points);
