@@ -123,7 +123,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vector3& positi
 }
 
 GameObject* Scene::InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
-                                   const Quaternion* rotation) {
+                                   const Quaternion* rotation, PrepareCopy prepare) {
     const size_t firstNew = objects_.size();
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
@@ -135,6 +135,7 @@ GameObject* Scene::InstantiateImpl(const GameObject& original, Transform* parent
         FieldCopier copy(collect.fields, map);
         dst->Fields(copy);
     }
+    if (prepare.call) prepare.call(prepare.context, *root);
     // Become live: scene membership first, then wake the whole copy at once.
     for (size_t i = firstNew; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
