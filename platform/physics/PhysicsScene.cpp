@@ -144,8 +144,10 @@ void PhysicsScene::PullPoses() {
 void PhysicsScene::DeliverTriggers() {
     const std::span<const TriggerEvent> events = world_.TriggerEvents();
     if (events.empty()) return;
-    const std::vector<TriggerEvent> reports(events.begin(), events.end());  // hooks may change the world
-    std::vector<Behaviour*> receivers;
+    // Copied, since hooks may change the world; both lists keep their storage from step to step.
+    std::vector<TriggerEvent>& reports = reports_;
+    reports.assign(events.begin(), events.end());
+    std::vector<Behaviour*>& receivers = receivers_;
     for (const TriggerEvent& e : reports) {
         Collider* a = ColliderOf(e.triggerUserId);
         Collider* b = ColliderOf(e.otherUserId);

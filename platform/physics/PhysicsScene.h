@@ -50,6 +50,8 @@ private:
         int layer = -1;
     };
     std::vector<Mirror> mirrors_;  // last pose and layer given to / read from the world, per collider
+    std::vector<TriggerEvent> reports_;  // this step's trigger reports while they are delivered
+    std::vector<Behaviour*> receivers_;  // the behaviours of one side of a report
 };
 
 }  // namespace engine

@@ -173,8 +173,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
     std::vector<Ref<Component>> components_;            // creation order, for Start and Update
     std::vector<Ref<Component>> pendingStart_;          // waiting for Start, creation order
+    std::vector<Ref<Behaviour>> behaviours_;            // the behaviours among components_, for Update
     std::vector<ObjectId> marked_;                      // Destroy() since the last end of frame
-    std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];
+    std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];  // null: removed mid-phase
+    int runningSystems_ = 0;   // phases walking systems_ right now (they may nest)
+    bool systemGaps_ = false;  // a system was removed while they did
     CoroutineScheduler coroutines_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneExtension>>> extensions_;  // made on demand
 };
