@@ -43,7 +43,7 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 void Scene::Track(Component* c) {
     components_.push_back(Ref<Component>(c));
     pendingStart_.push_back(Ref<Component>(c));
-    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(Ref<Behaviour>(b));  // once, not per frame
+    if (Behaviour* b = c->AsBehaviour()) behaviours_.push_back(Ref<Behaviour>(b));  // once, not per frame
 }
 
 void Scene::OnComponentAdded(Component* c) {
@@ -258,6 +258,7 @@ void Scene::RemoveNow(GameObject* go) {
 }
 
 void Scene::DestroyMarked() {
+    if (marked_.empty()) return;  // nothing died: the lists hold no dead entries to drop
     while (!marked_.empty()) {
         const std::vector<ObjectId> batch = std::move(marked_);
         marked_.clear();
