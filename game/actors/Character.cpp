@@ -233,6 +233,7 @@ void Character::Update() {
                     return;
                 }
                 velocity.y = std::sqrt(((jumpHeight * 0.5f) * -2.0f) * gravity);
+                OnJump.Invoke();
             }
         }
         // 5. landing flag
@@ -246,6 +247,7 @@ void Character::Update() {
         if (isGrounded) {
             if (!CheckHeadPoint(STEP_PROBE) && CheckLegsPoint(STEP_PROBE)) {
                 velocity.y = std::sqrt((jumpHeight * -2.0f) * gravity);
+                OnJump.Invoke();
                 velocity.y += gravity * dt;
                 Move(velocity * dt);
             }
