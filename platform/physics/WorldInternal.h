@@ -116,6 +116,8 @@ struct PhysicsWorld::Impl {
 
     void CollectTriggerEvents();
     void ForgetTriggerPairs(const ColliderRecord& record);  // at destruction: queue exits
+    // The dispatcher's pair step: Bullet's own, except for a fixed trigger and a body asleep in it.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 };
 
 inline ColliderRecord* RecordOf(const btCollisionObject* object) {

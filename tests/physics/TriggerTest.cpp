@@ -163,3 +163,32 @@ TEST(Triggers, DoNotCollideAndKeepSeeingASleepingBody) {
     EXPECT_TRUE(world.IsSleeping(box));
     EXPECT_EQ(StepAndReport(world), "S1:2");
 }
+
+// A pair with a fixed trigger and a sleeping body skips its shape test; moving either side must still
+// end the overlap with an exit, and putting it back must start it again.
+TEST(Triggers, ASleepingBodyExitsWhenEitherSideIsMovedAway) {
+    struct Case {
+        const char* name;
+        bool moveTrigger;  // else the body is placed elsewhere
+    };
+    for (const Case c : {Case{"trigger moved", true}, Case{"body moved", false}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        AddFloor(world);
+        const ColliderHandle trigger = world.CreateCollider(TriggerBox({0, 1, 0}, {1, 1, 1}));
+        const ColliderHandle box = world.CreateCollider(BoxDesc({0, 3, 0}, {0.25f, 0.25f, 0.25f}, Motion::Dynamic));
+        StepFor(world, 4);
+        ASSERT_TRUE(world.IsSleeping(box));
+        EXPECT_EQ(StepAndReport(world), "S1:2");
+        if (c.moveTrigger) {
+            world.SetPose(trigger, {5, 1, 0}, Quaternion::Identity());
+        } else {
+            world.SetPose(box, {5, 0.25f, 0}, Quaternion::Identity());
+        }
+        EXPECT_EQ(StepAndReport(world), "X1:2");
+        EXPECT_EQ(StepAndReport(world), "");
+        world.SetPose(trigger, {5, 1, 0}, Quaternion::Identity());
+        world.SetPose(box, {5, 0.25f, 0}, Quaternion::Identity());
+        EXPECT_EQ(StepAndReport(world), "E1:2");
+    }
+}
