@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/events/UiEventSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
@@ -23,6 +25,20 @@
 namespace cutpath {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// World lines of input scripts map through the main camera of the frame that delivers them.
+bool MainCameraWorldToScreen(const engine::Vector3& world, engine::Vector2& pixels) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    const engine::Vector3 p = camera->WorldToScreenPoint(world);
+    if (!(p.z > 0.0f) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    pixels = engine::Vector2(p);
+    return true;
+}
+
+}  // namespace
 
 GameSession::GameSession() = default;
 
@@ -46,7 +62,9 @@ std::string GameSession::FindAssetDir(const std::string& option) {
 
 bool GameSession::Open(const RunOptions& options, std::string& error) {
     options_ = options;
-    dataDir_ = engine::DataDirectory::Resolve(options.dataDir, error);
+    if (options.UsesTemporaryData() && !temporaryData_.Make("cutpath-run", error)) return false;
+    dataDir_ =
+        engine::DataDirectory::Resolve(options.UsesTemporaryData() ? temporaryData_.Path() : options.dataDir, error);
     if (dataDir_.empty()) return false;
     std::string logError;
     if (!engine::Debug::OpenFile((fs::path(dataDir_) / engine::Debug::LOG_FILE_NAME).string(), logError)) {
@@ -65,6 +83,7 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
         auto pointer = std::make_unique<engine::ScriptedPointer>();
         if (!pointer->Load(options.input, error)) return false;
         pointer->SetScriptScreen(options.screenWidth, options.screenHeight);  // the size its pixels were written for
+        pointer->SetWorldToScreen(MainCameraWorldToScreen);
         engine::Input::SetBackend(std::move(pointer));
     }
     assetDir_ = FindAssetDir(options.assets);
@@ -98,7 +117,19 @@ bool GameSession::LoadScene(std::string& error) {
     return true;
 }
 
+bool GameSession::UseInputText(std::string_view text, std::string_view sourceName, std::string& error) {
+    auto pointer = std::make_unique<engine::ScriptedPointer>();
+    if (!pointer->LoadString(text, error, sourceName)) return false;
+    pointer->SetWorldToScreen(MainCameraWorldToScreen);
+    engine::Input::SetBackend(std::move(pointer));
+    return true;
+}
+
 void GameSession::ReportEvents(std::ostream& out) { reporter_ = std::make_unique<EventReporter>(scene_, out); }
+
+void GameSession::ReportEvents(EventReporter::Handler handler) {
+    reporter_ = std::make_unique<EventReporter>(scene_, std::move(handler));
+}
 
 void GameSession::RunFrame() { scene_.RunFrame(engine::Application::FixedFrameTime()); }
 
@@ -122,6 +153,7 @@ void GameSession::Close() {
     engine::StoredSettings::Global().Close();
     engine::Input::Reset();
     engine::Debug::CloseFile();
+    temporaryData_.Remove();
 }
 
 }  // namespace cutpath

@@ -4,6 +4,7 @@
 // level manager's events.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -24,8 +25,11 @@ struct SessionRun {
     std::string error;
 
     // Opens and loads; `level` and `input` as for `cutpath run` (empty: none).
-    bool Start(const std::string& level, const std::string& input, const std::string& inputText = "") {
+    bool Start(const std::string& level, const std::string& input, const std::string& inputText = "",
+               std::pair<int, int> screen = {1080, 1920}) {
         cutpath::RunOptions o;
+        o.screenWidth = screen.first;
+        o.screenHeight = screen.second;
         o.dataDir = dir.Path();
         o.level = level;
         if (!inputText.empty()) {
