@@ -5,11 +5,11 @@
 //
 //   cmake --build build-rel --target game_bench && build-rel/bench/game/game_bench
 //
-// BM_SteadyFrames/0: the hero walking after the cut, the pieces at rest (frames 125 .. 204).
+// BM_SteadyFrames/0: the hero walking after the cut, the pieces at rest (frames 150 .. 204).
 // BM_SteadyFrames/1: the completion screen idle, pieces at rest (frames 420 .. 719).
 //   Goal: allocsPerFrame 0. realTimeFactor: game time over wall time, frames alone (goal 2000).
-//   (Frames where something starts still allocate: the cut, the first landings while Bullet's pools
-//   grow, a door transfer's tweens, the completion screen coming up.)
+//   (Frames where something starts still allocate: the cut, the pieces' first landings while Bullet's
+//   solver pools grow to the largest island yet, a door transfer's tweens, the completion screen.)
 // BM_Cut: the frame the solution's swipe is released in (the block is split into its pieces) and the two
 //   after it (the pieces start, then get their push): allocsPerCut, only what the pieces own.
 // BM_Run60s: session, scene and level loaded, then 60 s of game time: realTimeFactor (goal 1000).
@@ -66,7 +66,7 @@ struct Session {
 void BM_SteadyFrames(benchmark::State& state) {
     const bool idleScreen = state.range(0) == 1;
     Session session;
-    session.RunFrames(idleScreen ? 419 : 124);
+    session.RunFrames(idleScreen ? 419 : 149);
     const uint64_t before = engine::bench::HeapAllocations();
     const Clock::time_point start = Clock::now();
     for (auto _ : state) session.game.RunFrame();
@@ -114,7 +114,7 @@ void BM_Run60s(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SteadyFrames)->Arg(0)->Iterations(80)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrames)->Arg(0)->Iterations(55)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyFrames)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cut)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run60s)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,7 @@ TEST(FrameAllocation, SteadyFramesOfTheLargestLevelAllocateNothing) {
     const std::string levels = std::string(CUTPATH_SOURCE_DIR) + "/assets/levels/";
     ASSERT_TRUE(run.Start(levels + "07.json", levels + "07.solution.jsonl")) << run.error;
     int frame = 0;
-    EXPECT_EQ(AllocationsOverFrames(run, frame, 125, 204), 0) << "walking, pieces at rest";
+    EXPECT_EQ(AllocationsOverFrames(run, frame, 150, 204), 0) << "walking, pieces at rest";
     EXPECT_EQ(AllocationsOverFrames(run, frame, 420, 719), 0) << "completion screen idle";
     EXPECT_EQ(run.Count("completed"), 1);  // the frames above are the ones of a won level
 }
