@@ -4,22 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <cstdlib>
 
 #include "SessionRun.h"
 #include "support/AllocationCounter.h"
+#include "support/BulletAllocations.h"
 
 namespace {
-void* BulletAlloc(size_t size) { return testsupport::CountedMalloc(size); }
-void BulletFree(void* p) { std::free(p); }
-
-// Installed before main: Bullet objects made before and after are all malloc'ed.
-const bool g_bulletHooked = [] {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-    return true;
-}();
 
 // Allocations made while the session runs frames first .. last (frame numbers as --events counts them).
 long AllocationsOverFrames(levelstest::SessionRun& run, int& frame, int first, int last) {
@@ -31,7 +22,7 @@ long AllocationsOverFrames(levelstest::SessionRun& run, int& frame, int first, i
 }  // namespace
 
 TEST(FrameAllocation, SteadyFramesOfTheLargestLevelAllocateNothing) {
-    ASSERT_TRUE(g_bulletHooked);
+    ASSERT_TRUE(testsupport::g_bulletHooked);
     levelstest::SessionRun run;
     const std::string levels = std::string(CUTPATH_SOURCE_DIR) + "/assets/levels/";
     ASSERT_TRUE(run.Start(levels + "07.json", levels + "07.solution.jsonl")) << run.error;

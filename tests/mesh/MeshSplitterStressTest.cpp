@@ -58,16 +58,8 @@ std::vector<test::Shape> StressShapes() {
     return shapes;
 }
 
-Vector3 RandomDirection(Rng& rng) {
-    for (;;) {
-        const Vector3 v{rng.Value() * 2 - 1, rng.Value() * 2 - 1, rng.Value() * 2 - 1};
-        if (v.SqrMagnitude() > 0.01f && v.SqrMagnitude() <= 1.0f) return v.Normalized();
-    }
-}
-
-Vector3 RandomVertex(const Mesh& m, Rng& rng) {
-    return m.positions[static_cast<size_t>(rng.Range(0, static_cast<int>(m.positions.size())))];
-}
+using test::RandomDirection;
+using test::RandomVertex;
 
 // One plane of a random kind for `m`: in general position, through a vertex, along an edge, through three
 // vertices, flush with a face, axis-aligned through a vertex, parallel to a face 1e-5 .. 2e-5 inside, or

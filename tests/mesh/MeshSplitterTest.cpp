@@ -18,16 +18,8 @@ namespace {
 
 constexpr float WELD = SplitOptions{}.epsilon;
 
-Vector3 RandomDirection(Rng& rng) {
-    for (;;) {
-        const Vector3 v{rng.Value() * 2 - 1, rng.Value() * 2 - 1, rng.Value() * 2 - 1};
-        if (v.SqrMagnitude() > 0.01f && v.SqrMagnitude() <= 1.0f) return v.Normalized();
-    }
-}
-
-Vector3 RandomVertex(const Mesh& m, Rng& rng) {
-    return m.positions[static_cast<size_t>(rng.Range(0, static_cast<int>(m.positions.size())))];
-}
+using test::RandomDirection;
+using test::RandomVertex;
 
 // A random triangle of sub-mesh 0 as its three corner positions.
 void RandomTriangle(const Mesh& m, Rng& rng, Vector3 (&corner)[3]) {
