@@ -23,17 +23,17 @@ double SignedArea(std::span<const Vector2> points, std::span<const uint32_t> loo
 // Loops tell their role by their winding: counter-clockwise loops are outlines, clockwise loops are holes;
 // a hole belongs to the smallest outline that contains it (an outline inside a hole is an island of its
 // own); a hole in no outline covers nothing, unless the caller asks for every loop to be covered (see
-// Triangulate). A loop of zero area (all its points on one line) is an
-// outline of its own and gets flat triangles, so that its edges are covered too. Loops must not cross
-// themselves or each other; touching at a vertex is tolerated (a hole touching its outline is joined to it
-// there). Every loop edge becomes the edge of exactly one triangle and no loop point is skipped, even on a
-// straight run, so the triangles meet other faces built on the same loop points without cracks.
+// Triangulate). A loop of zero area (all its points on one line) is an outline of its own and gets flat
+// triangles, so that its edges are covered too. Loops must not cross themselves or each other; touching
+// at a vertex is tolerated (a hole touching its outline is joined to it there). Every loop edge becomes
+// the edge of exactly one triangle and no loop point is skipped, even on a straight run, so the triangles
+// meet other faces built on the same loop points without cracks.
 //
 // Time: O(n log n) for n loop points in the usual case. An outline without holes that can be fanned from
 // a vertex or its centroid (every convex one) is fanned in O(n). Otherwise candidate ears wait in a queue
 // (a corner is tested again only when a neighbour is clipped) and each test visits, through a z-order
-// index of the ring, only the ring points inside the ear's box; bridging costs O(n) per hole. The scratch storage is
-// kept between calls; reuse one triangulator to avoid allocating.
+// index of the ring, only the ring points inside the ear's box; bridging costs O(n) per hole. The scratch
+// storage is kept between calls; reuse one triangulator to avoid allocating.
 class PolygonTriangulator {
 public:
     // points: positions the loops index. May grow: an outline without holes that no vertex of its own
@@ -60,7 +60,7 @@ private:
     struct Loop {
         uint32_t first = 0;  // into the loop index array
         uint32_t count = 0;  // points in the loop
-        int64_t area = 0;    // twice the signed area in grid steps squared: > 0 outline, < 0 hole
+        double area = 0.0;   // twice the signed area in grid steps squared: > 0 outline, < 0 hole
         Grid min, max;       // bounding box
         int32_t owner = -1;  // for a hole: the outline loop it belongs to, or -1 when none contains it
     };
