@@ -26,7 +26,8 @@ set(CUTPATH_WEB_LINK_OPTIONS
   "-sEXPORTED_RUNTIME_METHODS=[\"callMain\"]"
   -lidbfs.js)
 
-# emscripten 3.1.6's libc++ 14 has the coroutine library only as <experimental/coroutine>,
+# emscripten 3.1.6's libc++ 14 lacks a few C++20 pieces: std::bit_cast (cutpath-web-compat.h, included
+# ahead of every C++ source) and <coroutine>: it has the coroutine library only as <experimental/coroutine>,
 # which clang 14 still accepts for C++20 coroutines (with a warning about its name).
 include(CheckIncludeFileCXX)
 set(CMAKE_REQUIRED_FLAGS -std=c++20)
@@ -36,3 +37,4 @@ if(NOT CUTPATH_HAVE_COROUTINE_HEADER)
   include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
   add_compile_options(-Wno-deprecated-experimental-coroutine)
 endif()
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web-compat/cutpath-web-compat.h>")
