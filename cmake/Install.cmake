@@ -1,8 +1,15 @@
 # Installation (`cmake --install`) and the Debian package (`cpack -G DEB`, see
-# scripts/package.sh): the program in bin/, the assets in share/cutpath/, where the
-# program finds them from its own location, and the desktop entry with its icon.
+# scripts/package.sh): the programs in bin/, the assets in share/cutpath/, where the
+# programs find them from their own location, and the desktop entry with its icon.
 
+if(NOT TARGET cutpath)
+  return()  # the web build makes a page, not programs to install
+endif()
 install(TARGETS cutpath RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET cutpath-window)
+  # `cutpath play` and `cutpath screenshot` hand over to it, in the same folder.
+  install(TARGETS cutpath-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CUTPATH_INSTALL_ASSET_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/cutpath.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/cutpath.png

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests twice: Debug with AddressSanitizer and
+# Installs what is missing, then builds and tests: Debug with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then Release (optimised, warnings as errors, as players get
-# it). Build folders: $CUTPATH_TEST_BUILD (default build-test) and the same name with
-# -release after it; $JOBS parallel jobs (default: all cores).
+# it), then the web page with its tests in headless Chromium (scripts/web.sh test).
+# Build folders: $CUTPATH_TEST_BUILD (default build-test) and the same name with -release
+# after it; $JOBS parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -23,3 +24,7 @@ build_and_test() {
 
 build_and_test "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCUTPATH_SANITIZE=ON
 build_and_test "$BUILD-release" -DCMAKE_BUILD_TYPE=Release -DCUTPATH_SANITIZE=OFF
+
+# The page: the web build and its browser tests. The headless page's event lines are
+# held to this build's `cutpath run`.
+CUTPATH_BIN="$(cd "$BUILD" && pwd)/app/cutpath" CUTPATH_ASSETS="$(pwd)/assets" JOBS="$JOBS" scripts/web.sh test

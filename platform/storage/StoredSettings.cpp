@@ -109,7 +109,13 @@ bool StoredSettings::Save() {
         return false;
     }
     flushed_.clear();
+    if (!changes.empty() && sync_) sync_->AfterWrite(filePath_);
     return true;
+}
+
+std::unique_ptr<StorageSync> StoredSettings::SetSync(std::unique_ptr<StorageSync> sync) {
+    std::swap(sync, sync_);
+    return sync;
 }
 
 }  // namespace engine

@@ -31,6 +31,14 @@ if error=$(env -u CUTPATH_ASSETS "$prefix/bin/cutpath" run --frames 1 --data-dir
   exit 1
 fi
 grep -q "levels/01.json" <<<"$error" || { echo "unexpected failure: $error" >&2; exit 1; }
+# The windowed program beside it draws a frame without a display (Mesa's EGL; the GL
+# driver's own allocations left at exit are not ours to check).
+if [ -x "$prefix/bin/cutpath-window" ]; then
+  cp "$source/assets/levels/01.json" "$prefix/share/cutpath/levels/01.json"
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" env -u CUTPATH_ASSETS -u DISPLAY -u WAYLAND_DISPLAY \
+    "$prefix/bin/cutpath" screenshot --out "$prefix/shot.png" --screen 270x480 --data-dir "$prefix/data"
+  [ -s "$prefix/shot.png" ] || { echo "no screenshot" >&2; exit 1; }
+fi
 # The scene the icon is drawn from runs with the installed assets.
 env -u CUTPATH_ASSETS "$prefix/bin/cutpath" run --scene "$source/packaging/icon-scene.json" \
   --assets "$prefix/share/cutpath" --frames 30 --data-dir "$prefix/data"
