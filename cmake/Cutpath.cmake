@@ -26,6 +26,10 @@ target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror
 # -Wcast-align=strict (SDL hands audio buffers over as bytes).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(cutpath_options INTERFACE -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang's -Wextra-semi also takes in C++98 compatibility, which forbids the `;` after
+  # emscripten's EM_JS definitions at namespace scope.
+  target_compile_options(cutpath_options INTERFACE -Wno-c++98-compat-extra-semi)
 endif()
 # GCC 12 reports -Wrestrict inside libstdc++ for `"literal" + std::string` at -O2
 # (a known false positive of that release); it would fail every optimised build.
