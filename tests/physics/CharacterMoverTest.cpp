@@ -6,7 +6,7 @@
 
 #include "PhysicsTestHelpers.h"
 #include "platform/core/Mathf.h"
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 
 using namespace engine;
 using namespace engine::test;

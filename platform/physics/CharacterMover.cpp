@@ -1,6 +1,6 @@
 // CharacterMover: collide-and-slide on Bullet's convex sweeps.
 
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 
 #include <algorithm>
 #include <cassert>
