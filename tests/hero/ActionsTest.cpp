@@ -30,6 +30,42 @@ TEST_F(Actions, ADoorCarriesHimOverWithOneDirectPlacementAndHeIsNotMovingMeanwhi
     EXPECT_EQ(losing, 0);
 }
 
+// The window runs on measured frame times. However they fall, the transfer places him on
+// the exit side once and nothing carries him back to the entry door afterwards. Each
+// pattern repeats from every offset, so that each of its frame times once starts the transfer.
+TEST_F(Actions, ADoorTransferPlacesHimOnceWhateverTheFrameTimes) {
+    const std::vector<std::vector<float>> patterns = {
+        {1.0f / 60},                                 // the headless frame time
+        {1.0f / 120, 0.045f},                        // fast and slow frames in turn
+        {1.0f / 60, 1.0f / 60, 1.0f / 60, 0.14f},    // a long stall every fourth frame
+        {0.002f, 1.0f / 30, 1.0f / 60, 1.0f / 120},  // all over the place
+    };
+    for (size_t n = 0; n < patterns.size(); ++n) {
+        for (size_t offset = 0; offset < patterns[n].size(); ++offset) {
+            SCOPED_TRACE("frame time pattern " + std::to_string(n) + " from " + std::to_string(offset));
+            TearDown();
+            SetUp();
+            completed = losing = 0;
+            Play(LevelBuilder().Ground(-3, 4).Ground(6, 14).Door(3, 8).Hero(0).Check(0).Finish(12));
+            // The doors are at x 3 and 8 with a gap in the ground between them: only the
+            // placement takes him across x 5.
+            int crossings = 0;
+            float lowestAfterPlacement = 100.0f;
+            float lastX = Hero()->GetTransform()->Position().x;
+            for (size_t i = offset; engine::Time::Now() < 8.0 && !completed && !losing; ++i) {
+                scene.RunFrame(patterns[n][i % patterns[n].size()]);
+                const float x = Hero()->GetTransform()->Position().x;
+                if ((lastX < 5.0f) != (x < 5.0f)) ++crossings;
+                if (crossings > 0) lowestAfterPlacement = std::min(lowestAfterPlacement, x);
+                lastX = x;
+            }
+            EXPECT_EQ(crossings, 1);
+            EXPECT_GT(lowestAfterPlacement, 7.5f);  // never back at the entry door
+            EXPECT_EQ(completed, 1);
+        }
+    }
+}
+
 TEST_F(Actions, FinishDrawsZeroOrOneAndNeverTwo) {
     Play(LevelBuilder().Ground(-3, 9).Hero(0).Finish(6));
     std::set<int> drawn;
