@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of `cutpath run` (and the shared ones of the other commands).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct RunOptions {
     std::string level;              // a level file to play alone in the main scene; empty: the scene's lists
     std::optional<double> seconds;  // game time to run
     std::optional<int> frames;      // or frames to run
+    std::optional<uint64_t> seed;   // seed of the run's random generator; none: from the clock
     int screenWidth = 1080;         // pixels
     int screenHeight = 1920;
     bool events = false;  // print the game's events as JSON lines on stdout

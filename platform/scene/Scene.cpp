@@ -371,6 +371,7 @@ void Scene::RunFrame(float dt) {
     RunSystems(FramePhase::UIEvents);
     RunSystems(FramePhase::Render);
     DestroyMarked();
+    RunSystems(FramePhase::EndOfFrame);
     active_ = previous ? previous : this;
 }
 
