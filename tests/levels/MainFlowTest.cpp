@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "levels/SessionRun.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/time/Time.h"
 
 using namespace levelstest;
@@ -21,4 +24,30 @@ TEST(MainFlow, WinNextAndRestartThroughThePointer) {
     EXPECT_EQ(run.events, (std::vector<std::string>{"loaded 0", "completed", "loaded 1", "loaded 1"}));
     EXPECT_EQ(run.DebugLines("Analytics - LevelFailed:"), 1u);  // the restart counts as a failure
     EXPECT_EQ(run.DebugLines("Analytics - LevelWin:"), 1u);
+}
+
+// In random replay the next level is drawn from the run's generator: one seed always
+// draws the same, different seeds draw different levels (no built-in order).
+TEST(MainFlow, TheReplayDrawFollowsTheRunSeed) {
+    auto drawAfterAWin = [](uint64_t seed) {
+        SessionRun run;
+        run.seed = seed;
+        {
+            engine::StoredSettings store;  // random replay, at the pool's first level (03)
+            EXPECT_TRUE(store.Open(run.dir.Path()));
+            store.SetInt("AllLevelsCompleted", 1);
+            store.SetInt("CurrentLevelNumber", 0);
+        }
+        EXPECT_TRUE(run.Start("", CUTPATH_SOURCE_DIR "/assets/levels/03.solution.jsonl")) << run.error;
+        run.RunUntil(20.0, "completed");
+        EXPECT_EQ(run.Count("completed"), 1);
+        return engine::StoredSettings::Global().GetInt("CurrentLevelNumber", -1);
+    };
+    std::set<int> drawn;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        const int next = drawAfterAWin(seed);
+        EXPECT_EQ(drawAfterAWin(seed), next) << "seed " << seed;
+        drawn.insert(next);
+    }
+    EXPECT_GE(drawn.size(), 3u);
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 
 #include "game/cutting/TutorialViewer.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "levels/SessionRun.h"
 #include "platform/time/Time.h"
 
@@ -21,6 +25,54 @@ std::vector<std::string> ShippedLevels() {
 }
 std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
 std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
+
+// FNV-1a over the bytes of a few numbers.
+template <class T>
+void Mix(uint64_t& hash, std::initializer_list<T> values) {
+    for (T v : values) {
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    }
+}
+
+// The world pose of the object and everything below it, with their particles and
+// animator parameters (the hero's finish pose among them).
+void MixTree(uint64_t& hash, const engine::Transform& t) {
+    const engine::Vector3 p = t.Position();
+    const engine::Quaternion r = t.Rotation();
+    Mix(hash, {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+    const engine::GameObject& go = *t.GetGameObject();
+    if (const auto* fx = go.GetComponent<engine::ParticleSystem>()) {
+        for (const engine::Particle& particle : fx->Particles()) {
+            Mix(hash, {particle.position.x, particle.position.y, particle.position.z});
+        }
+    }
+    if (const auto* animator = go.GetComponent<engine::Animator>()) {
+        for (const engine::AnimatorParameter& parameter : animator->SetParameters()) {
+            Mix(hash, {parameter.id, parameter.value});
+        }
+    }
+    for (const engine::Transform* child : t.Children()) MixTree(hash, *child);
+}
+
+// One hash per frame of the level's solution played in the main scene with this seed,
+// until two seconds after the win (the celebration and the finish pose under way).
+std::vector<uint64_t> FrameHashes(const std::string& level, uint64_t seed) {
+    SessionRun run;
+    run.seed = seed;
+    EXPECT_TRUE(run.Start(LevelFile(level), SolutionFile(level))) << run.error;
+    std::vector<uint64_t> hashes;
+    double until = 20.0;
+    while (engine::Time::Now() + 1e-9 < until) {
+        run.session.RunFrame();
+        if (run.Count("completed") == 1 && until == 20.0) until = engine::Time::Now() + 2.0;
+        uint64_t hash = 14695981039346656037ull;
+        for (const engine::GameObject* root : run.session.GetScene().Roots()) MixTree(hash, *root->GetTransform());
+        hashes.push_back(hash);
+    }
+    return hashes;
+}
 }  // namespace
 
 class ShippedLevel : public ::testing::TestWithParam<std::string> {};
@@ -39,6 +91,15 @@ TEST_P(ShippedLevel, WithoutInputItIsNotWon) {
     ASSERT_TRUE(run.Start(LevelFile(GetParam()), ""));
     run.RunUntil(20.0, "completed");
     EXPECT_EQ(run.Count("completed"), 0);
+}
+
+// Every object's pose (and every particle's place) frame for frame: the same with one
+// seed, run after run.
+TEST_P(ShippedLevel, ItsSolutionPlaysTheSameFrameForFrameWithOneSeed) {
+    const std::vector<uint64_t> first = FrameHashes(GetParam(), 12345);
+    const std::vector<uint64_t> second = FrameHashes(GetParam(), 12345);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t frame = 0; frame < first.size(); ++frame) ASSERT_EQ(first[frame], second[frame]) << "frame " << frame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
