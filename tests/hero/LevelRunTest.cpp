@@ -66,6 +66,42 @@ TEST_F(LevelRun, EnteringATrapLosesAndPlaysTheFall) {
     EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), engine::AnimatorState::Fall);
 }
 
+// Walking off the diorama is lost as a fall into a trap once he is FALL_MARGIN below
+// the level's lowest solid (not a soft lock); a drop onto lower ground is no fall.
+TEST_F(LevelRun, FallingOffTheLevelLosesAsIntoATrap) {
+    struct Case {
+        const char* name;
+        LevelBuilder level;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"off the end of the ground", LevelBuilder().Ground(-3, 2).Hero(0).Check(0).Finish(8), "losing"},
+        {"down a gap with nothing below", LevelBuilder().Ground(-3, 2).Ground(6, 12).Hero(0).Check(0).Finish(8),
+         "losing"},
+        {"down onto lower ground", LevelBuilder().Ground(-3, 2).Ground(2, 12, -3).Hero(0).Check(0).Finish(8, -3),
+         "completed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        completed = losing = 0;
+        firstOutcome.clear();
+        Play(c.level);
+        EXPECT_GT(Outcome(10.0f), 0);
+        EXPECT_EQ(firstOutcome, c.outcome);
+        Frames(2);
+        EXPECT_EQ(completed + losing, 1);
+        if (std::string(c.outcome) == "losing") {
+            EXPECT_FALSE(Hero()->IsMoved());
+            EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), engine::AnimatorState::Fall);
+            // Lost where he went over the edge: the lowest solid's bottom is at -1.
+            EXPECT_LT(Hero()->GetTransform()->Position().y, -1.0f - Level::FALL_MARGIN);
+            EXPECT_GT(Hero()->GetTransform()->Position().y, -1.0f - Level::FALL_MARGIN - 1.0f);
+        }
+    }
+}
+
 TEST_F(LevelRun, StoppingBeforeAGapWithNoCutLeftLosesAtOnce) {
     Play(TrapGap(1));
     Seconds(0.5f);
