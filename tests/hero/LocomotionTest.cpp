@@ -70,6 +70,27 @@ TEST_F(Locomotion, StepsUpALowObstacleByJumping) {
     EXPECT_GT(peak, 0.5f);  // he got on top of the step
 }
 
+// A beam across his way: with room for his height (the capsule is 1.6 tall) he walks
+// under it whatever the clearance, lifted by his step height or not; without room he
+// is stuck at it.
+TEST_F(Locomotion, WalksUnderABeamHeFitsUnder) {
+    struct Case {
+        float underside;  // above his feet
+        bool fits;
+    };
+    for (const Case c : {Case{1.5f, false}, Case{1.65f, true}, Case{1.7f, true}, Case{1.8f, true}, Case{1.85f, true},
+                         Case{1.9f, true}, Case{2.0f, true}}) {
+        SCOPED_TRACE("beam underside at " + std::to_string(c.underside));
+        TearDown();
+        SetUp();
+        completed = losing = 0;
+        Play(LevelBuilder().Ground(-3, 12).Wall(2, 4, c.underside, c.underside + 0.5f).Hero(0).Check(0).Finish(8));
+        RunUntil([&] { return completed + losing > 0; }, 8.0f);
+        EXPECT_EQ(completed, c.fits ? 1 : 0);
+        EXPECT_EQ(losing, c.fits ? 0 : 1);  // stuck at the beam
+    }
+}
+
 TEST_F(Locomotion, StopsBeforeATrapGapAndReportsItOnce) {
     Play(LevelBuilder().Budget(1).Ground(-3, 2).Ground(3.2f, 12).Trap(2, 3.2f, -3).Hero(0).Check(0).Finish(7));
     int cantJump = 0;
