@@ -1,7 +1,8 @@
 #pragma once
 // CameraHeightHandler: frames the play area once, when it starts: pulls the
 // camera back along z in steps of 0.1 until the left or the right probe is in
-// view. On a narrower screen the camera ends further back.
+// view. On a narrower screen the camera ends further back. When no probe comes
+// into view within MAX_STEPS, the camera goes back to where it started.
 
 #include "game/ui/CameraHeightPoint.h"
 #include "platform/render/Camera.h"
