@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -63,6 +64,37 @@ TEST_F(Actions, ADoorTransferPlacesHimOnceWhateverTheFrameTimes) {
             EXPECT_GT(lowestAfterPlacement, 7.5f);  // never back at the entry door
             EXPECT_EQ(completed, 1);
         }
+    }
+}
+
+// The entry leaf opens to world (0, 90, 0), the exit leaf to (0, -90, 0), each back to
+// its closed pose afterwards: the way the hero goes through, not the other.
+TEST_F(Actions, TheDoorLeavesOpenTheirOwnWayAndClose) {
+    Play(LevelBuilder().Ground(-3, 4).Ground(6, 14).Door(3, 8).Hero(0).Check(0).Finish(12));
+    using engine::Quaternion;
+    struct Leaf {
+        const char* path;
+        Quaternion open;
+        float nearestOpen = 360, nearestOtherWay = 360;  // degrees, over the run
+    };
+    Leaf leaves[] = {{"Door/FirstLeaf", Quaternion::Euler(0, 90, 0)},
+                     {"Door/SecondLeaf", Quaternion::Euler(0, -90, 0)}};
+    const Quaternion closed = Find("Door/FirstLeaf")->GetTransform()->Rotation();
+    for (int i = 0; i < 8 * 60 && !completed; ++i) {
+        Frames(1);
+        for (Leaf& leaf : leaves) {
+            const Quaternion r = Find(leaf.path)->GetTransform()->Rotation();
+            const Quaternion otherWay = leaf.open * Quaternion::Euler(0, 180, 0);
+            leaf.nearestOpen = std::min(leaf.nearestOpen, Quaternion::Angle(r, leaf.open));
+            leaf.nearestOtherWay = std::min(leaf.nearestOtherWay, Quaternion::Angle(r, otherWay));
+        }
+    }
+    ASSERT_EQ(completed, 1);
+    for (const Leaf& leaf : leaves) {
+        SCOPED_TRACE(leaf.path);
+        EXPECT_LT(leaf.nearestOpen, 0.5f);
+        EXPECT_GT(leaf.nearestOtherWay, 60.0f);  // 90 when closed, 180 when open
+        EXPECT_LT(Quaternion::Angle(Find(leaf.path)->GetTransform()->Rotation(), closed), 0.5f);
     }
 }
 

@@ -57,6 +57,27 @@ TEST_F(LevelRun, AnEnemyLevelIsWonWhenTheAttackLands) {
     EXPECT_TRUE(Effect("Enemy/Death")->IsPlaying());
 }
 
+// The enemy turns to the hero: right when he stands to its right, left when he stands to
+// its left or level with it.
+TEST_F(LevelRun, TheEnemyTurnsToTheHeroAndLeftWhenLevelWithHim) {
+    struct Case {
+        float heroX;   // the enemy stands at 6
+        float facing;  // its Euler y afterwards
+    };
+    for (const Case c : {Case{3, 270}, Case{6, 270}, Case{9, 90}}) {
+        SCOPED_TRACE("hero at x " + std::to_string(c.heroX));
+        TearDown();
+        SetUp();
+        Play(LevelBuilder().Goal(2).Ground(-3, 12).Hero(0).Finish(11).EnemyAt(6));
+        const engine::Vector3 p = Hero()->GetTransform()->Position();
+        Hero()->GetTransform()->SetPosition({c.heroX, p.y, p.z});
+        Find("Enemy")->GetComponent<Enemy>()->RotateToCharacter();
+        Seconds(0.5f);
+        EXPECT_NEAR(Find("Enemy")->GetTransform()->EulerAngles().y, c.facing, 0.5f);
+        EXPECT_TRUE(Effect("Enemy/Damage")->IsPlaying());
+    }
+}
+
 TEST_F(LevelRun, EnteringATrapLosesAndPlaysTheFall) {
     Play(LevelBuilder().Ground(-3, 12).Trap(2, 3, 0.8f).Hero(0).Check(0).Finish(8));
     EXPECT_GT(Outcome(5.0f), 0);

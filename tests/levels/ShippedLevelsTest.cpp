@@ -137,3 +137,22 @@ TEST(ShippedLevels, TheTutorialHandDrawsTheCutEveryFourSeconds) {
         EXPECT_EQ(viewer->Drawing(), c.drawing) << "at " << c.at;
     }
 }
+
+// Each stroke of the hand begins at the start point: Begin moves the line's start marker
+// back there, wherever it was put in between.
+TEST(ShippedLevels, EachTutorialStrokeBeginsAtTheStartPoint) {
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile("01"), ""));
+    run.session.RunFrame();  // the level loads
+    TutorialViewer* viewer = run.session.GetScene().FindObjectOfType<TutorialViewer>();
+    ASSERT_NE(viewer, nullptr);
+    auto marker = [&] { return viewer->GetTransform()->FindPath("Line/First")->Position(); };
+    while (!viewer->Drawing() && engine::Time::Now() < 3.0) run.session.RunFrame();
+    ASSERT_TRUE(viewer->Drawing());
+    const engine::Vector3 start = marker();
+    while (viewer->Drawing()) run.session.RunFrame();
+    viewer->SetFirstPointPosition(start + engine::Vector3(300, -200, 0));
+    while (!viewer->Drawing() && engine::Time::Now() < 8.0) run.session.RunFrame();
+    ASSERT_TRUE(viewer->Drawing());
+    EXPECT_LT(engine::Vector3::Distance(marker(), start), 1e-3f);
+}
