@@ -44,10 +44,7 @@ TEST_F(Actions, ADoorTransferPlacesHimOnceWhateverTheFrameTimes) {
     for (size_t n = 0; n < patterns.size(); ++n) {
         for (size_t offset = 0; offset < patterns[n].size(); ++offset) {
             SCOPED_TRACE("frame time pattern " + std::to_string(n) + " from " + std::to_string(offset));
-            TearDown();
-            SetUp();
-            completed = losing = 0;
-            Play(LevelBuilder().Ground(-3, 4).Ground(6, 14).Door(3, 8).Hero(0).Check(0).Finish(12));
+            PlayAfresh(LevelBuilder().Ground(-3, 4).Ground(6, 14).Door(3, 8).Hero(0).Check(0).Finish(12));
             // The doors are at x 3 and 8 with a gap in the ground between them: only the
             // placement takes him across x 5.
             int crossings = 0;

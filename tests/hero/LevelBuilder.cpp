@@ -169,6 +169,14 @@ void LevelTest::Play(const LevelBuilder& builder) {
     Frames(1);
 }
 
+void LevelTest::PlayAfresh(const LevelBuilder& builder) {
+    TearDown();
+    SetUp();
+    completed = losing = firstCut = 0;
+    firstOutcome.clear();
+    Play(builder);
+}
+
 void LevelTest::Frames(int n) {
     for (int i = 0; i < n; ++i) scene.RunFrame(1.0f / 60.0f);
 }

@@ -61,6 +61,8 @@ protected:
     void TearDown() override;
     // Instantiates the level and runs its first frame (Start wiring).
     void Play(const LevelBuilder& builder);
+    // The same in a fresh scene with fresh outcome counts: one case of a table.
+    void PlayAfresh(const LevelBuilder& builder);
     void Frames(int n);
     void Seconds(float s);
     // Runs until `done` or `seconds` pass; returns whether `done` became true.

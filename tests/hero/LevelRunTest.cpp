@@ -66,9 +66,7 @@ TEST_F(LevelRun, TheEnemyTurnsToTheHeroAndLeftWhenLevelWithHim) {
     };
     for (const Case c : {Case{3, 270}, Case{6, 270}, Case{9, 90}}) {
         SCOPED_TRACE("hero at x " + std::to_string(c.heroX));
-        TearDown();
-        SetUp();
-        Play(LevelBuilder().Goal(2).Ground(-3, 12).Hero(0).Finish(11).EnemyAt(6));
+        PlayAfresh(LevelBuilder().Goal(2).Ground(-3, 12).Hero(0).Finish(11).EnemyAt(6));
         const engine::Vector3 p = Hero()->GetTransform()->Position();
         Hero()->GetTransform()->SetPosition({c.heroX, p.y, p.z});
         Find("Enemy")->GetComponent<Enemy>()->RotateToCharacter();
@@ -104,11 +102,7 @@ TEST_F(LevelRun, FallingOffTheLevelLosesAsIntoATrap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        completed = losing = 0;
-        firstOutcome.clear();
-        Play(c.level);
+        PlayAfresh(c.level);
         EXPECT_GT(Outcome(10.0f), 0);
         EXPECT_EQ(firstOutcome, c.outcome);
         Frames(2);

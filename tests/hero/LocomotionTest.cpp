@@ -81,10 +81,8 @@ TEST_F(Locomotion, WalksUnderABeamHeFitsUnder) {
     for (const Case c : {Case{1.5f, false}, Case{1.65f, true}, Case{1.7f, true}, Case{1.8f, true}, Case{1.85f, true},
                          Case{1.9f, true}, Case{2.0f, true}}) {
         SCOPED_TRACE("beam underside at " + std::to_string(c.underside));
-        TearDown();
-        SetUp();
-        completed = losing = 0;
-        Play(LevelBuilder().Ground(-3, 12).Wall(2, 4, c.underside, c.underside + 0.5f).Hero(0).Check(0).Finish(8));
+        PlayAfresh(
+            LevelBuilder().Ground(-3, 12).Wall(2, 4, c.underside, c.underside + 0.5f).Hero(0).Check(0).Finish(8));
         RunUntil([&] { return completed + losing > 0; }, 8.0f);
         EXPECT_EQ(completed, c.fits ? 1 : 0);
         EXPECT_EQ(losing, c.fits ? 0 : 1);  // stuck at the beam
@@ -198,10 +196,7 @@ TEST_F(Locomotion, AtAGapHeHopsHalfHisJumpWhenExactlyOneLandingHoldsAndNoTrapSho
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        completed = losing = 0;
-        Play(c.level);
+        PlayAfresh(c.level);
         int cantJump = 0;
         Hero()->OnCantJump.Subscribe([&] { ++cantJump; });
         // The highest he gets before he is past the edge at x 2 (or 4 s pass).
@@ -242,10 +237,7 @@ TEST_F(Locomotion, WalksAtFullSpeedOnTheGroundAndAtHalfSpeedPushingOrInTheAir) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        completed = losing = 0;
-        Play(c.level);
+        PlayAfresh(c.level);
         engine::Animator* animator = Hero()->GetComponent<engine::Animator>();
         // Past the start (and the edge): 0.5 s of steady walking, on the ground or in the air.
         ASSERT_TRUE(RunUntil([&] { return X() > 2.0f && animator->GetBool("IsGrounded") != c.airborne; }, 5.0f));
@@ -285,15 +277,12 @@ TEST_F(Locomotion, StuckMeansLessThanATenthInATenthOfASecond) {
     };
     for (const Case c : {Case{"0.7", true}, Case{"1.1", false}}) {
         SCOPED_TRACE(std::string("moveSpeed ") + c.speed);
-        TearDown();
-        SetUp();
-        completed = losing = 0;
-        Play(LevelBuilder()
-                 .Ground(-3, 14)
-                 .HeroFields(std::string("\"moveSpeed\": ") + c.speed)
-                 .Hero(0)
-                 .Check(0)
-                 .Finish(3));
+        PlayAfresh(LevelBuilder()
+                       .Ground(-3, 14)
+                       .HeroFields(std::string("\"moveSpeed\": ") + c.speed)
+                       .Hero(0)
+                       .Check(0)
+                       .Finish(3));
         int stuck = 0;
         Hero()->OnStuck.Subscribe([&] { ++stuck; });
         RunUntil([&] { return completed + losing > 0; }, 6.0f);
