@@ -89,6 +89,7 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
     if (!options.input.empty()) {
         auto pointer = std::make_unique<engine::ScriptedPointer>();
         if (!pointer->Load(options.input, error)) return false;
+        pointer->SetScriptScreen(options.screenWidth, options.screenHeight);  // the size its pixels were written for
         engine::Input::SetBackend(std::move(pointer));
     }
     assetDir_ = FindAssetDir(options.assets);

@@ -97,7 +97,8 @@ std::string UsageText() {
 
 Usage:
   cutpath                            play in a window (mouse or touch; R restarts the level, Esc quits)
-  cutpath play [options]             the same, with the options of run (--screen is the window size)
+  cutpath play [options]             the same, with the options of run (--screen is the window size;
+                                     with --input and no --screen the window is 1080x1920, as scripts are)
   cutpath run [options]              run the game without a window
   cutpath screenshot --out FILE.png [--at SECONDS] [options]
                                      run without any display and write the frame at that game time

@@ -10,9 +10,12 @@
 #include "app/windowed/FramePacer.h"
 #include "app/windowed/GameKeys.h"
 #include "app/windowed/GameWindow.h"
+#include "app/windowed/SdlAudioDevice.h"
 #include "app/windowed/SdlHaptics.h"
 #include "app/windowed/SdlPointer.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/services/DebugLog.h"
 #include "platform/time/Time.h"
 
 namespace cutpath {
@@ -44,6 +47,14 @@ void HandleEvents(const engine::gl::GlWindow& window, SdlPointer* pointer, LoopR
     }
 }
 
+// The sound output; without one (no sound system) the game plays silent, saying so in the log.
+void OpenSound() {
+    std::string error;
+    auto device = SdlAudioDevice::Open(engine::Audio::GetMixer(), error);
+    if (!device) engine::Debug::Log("no sound: " + error);
+    engine::Audio::SetDevice(std::move(device));
+}
+
 // True once the --seconds / --frames the options ask for have run.
 bool RunLimitReached(const RunOptions& options) {
     if (options.frames) return engine::Time::FrameCount() >= *options.frames;
@@ -68,7 +79,9 @@ int PlayWindowed(const std::vector<std::string>& args) {
     }
     GameWindow window(session);
     engine::gl::WindowOptions windowOptions;
-    if (sizeGiven) {
+    // A script's pixels are those of the screen it was written for (--screen, else the size `run` plays at),
+    // so a scripted session opens a window of that size rather than one fitted to the desktop.
+    if (sizeGiven || !options.input.empty()) {
         windowOptions.width = options.screenWidth;
         windowOptions.height = options.screenHeight;
     }
@@ -87,8 +100,10 @@ int PlayWindowed(const std::vector<std::string>& args) {
         engine::Input::SetBackend(std::move(backend));  // owned by Input until the session closes
     }
     auto previousHaptics = engine::Haptics::SetDevice(SdlHaptics::OpenFirst());
+    OpenSound();  // before the scene loads: the sound set is made only when there is an output
     if (!session.LoadScene(error)) {
         std::cerr << "cutpath play: " << error << '\n';
+        engine::Audio::SetDevice(nullptr);
         engine::Haptics::SetDevice(std::move(previousHaptics));
         return 1;
     }
@@ -109,7 +124,8 @@ int PlayWindowed(const std::vector<std::string>& args) {
         if (engine::Application::QuitRequested() || RunLimitReached(options)) break;
         pacer.WaitForFrameEnd(fps);
     }
-    session.Close();  // saves progress
+    session.Close();  // saves progress; the sound set lets go of its clips
+    engine::Audio::SetDevice(nullptr);
     engine::Haptics::SetDevice(std::move(previousHaptics));
     return 0;
 }

@@ -241,6 +241,7 @@ bool Character::GroundAndGapHop() {
     if (landsOnPlatform == landsOnBlock) return true;  // no gap, or both landings: no hop
     if (CheckOpenFrontTrap()) return false;
     velocity.y = std::sqrt(((jumpHeight * HOP_HEIGHT_SHARE) * -2.0f) * gravity);
+    OnJump.Invoke();
     return true;
 }
 
@@ -269,6 +270,7 @@ void Character::StepUpAndSettle() {
     if (!CheckHeadPoint(STEP_PROBE) && CheckLegsPoint(STEP_PROBE)) {
         const float dt = engine::Time::DeltaTime();
         velocity.y = std::sqrt((jumpHeight * -2.0f) * gravity);
+        OnJump.Invoke();
         velocity.y += gravity * dt;
         Move(velocity * dt);
     }

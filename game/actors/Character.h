@@ -42,6 +42,7 @@ public:
     engine::Event<> OnStuck;     // every frame while stuck past the stuck delay
     engine::Event<> OnCantJump;  // when he stops before a gap with a trap below
     engine::Event<> OnAttacked;  // 1.5 s after each Attack
+    engine::Event<> OnJump;      // at each hop over a gap and each jump up a step
 
     // Sets the final goal; with a door he walks to it first, else straight to the goal.
     void Prepare(engine::Transform* target, Door* door);

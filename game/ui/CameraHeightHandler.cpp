@@ -1,5 +1,6 @@
 #include "game/ui/CameraHeightHandler.h"
 
+#include "platform/core/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/DebugLog.h"
 
@@ -12,6 +13,19 @@ void CameraHeightHandler::Fields(engine::FieldVisitor& v) {
 }
 
 void CameraHeightHandler::Start() {
+    startPosition = camera->GetTransform()->Position();
+    Frame();
+}
+
+void CameraHeightHandler::Update() {
+    if (engine::Screen::Width() == framedWidth && engine::Screen::Height() == framedHeight) return;
+    camera->GetTransform()->SetPosition(startPosition);
+    Frame();
+}
+
+void CameraHeightHandler::Frame() {
+    framedWidth = engine::Screen::Width();
+    framedHeight = engine::Screen::Height();
     engine::Transform* t = camera->GetTransform();
     const engine::Vector3 start = t->Position();
     for (int step = 0; step < MAX_STEPS; ++step) {

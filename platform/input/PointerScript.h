@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "platform/core/Vector3.h"
+#include "platform/input/PointerState.h"
 
 namespace engine {
 
 struct PointerEvent {
-    enum class Kind { DOWN, MOVE, UP };
+    using Kind = PointerAction;
     Kind kind = Kind::MOVE;
     double at = 0.0;   // seconds of game time, or the frame index in a frame script
     Vector2 position;  // pixels, origin bottom-left

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/Screen.h"
+
 namespace engine {
 
 namespace {
@@ -49,14 +51,23 @@ bool ScriptedPointer::Due(const PointerEvent& event, double time, int frame) con
     return script_.byFrame ? frame >= event.at : time >= event.at - TIME_EPSILON;
 }
 
+void ScriptedPointer::SetScriptScreen(int width, int height) {
+    scriptScreen_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vector2 ScriptedPointer::ToScreen(Vector2 scriptPixels) const {
+    if (scriptScreen_.x <= 0.0f || scriptScreen_.y <= 0.0f) return scriptPixels;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (w == scriptScreen_.x && h == scriptScreen_.y) return scriptPixels;
+    return {scriptPixels.x * w / scriptScreen_.x, scriptPixels.y * h / scriptScreen_.y};
+}
+
+// Due events in file order up to and including the first press or release; what is
+// left stays due and goes out in the frames after, one transition each.
 void ScriptedPointer::Poll(double time, int frame, PointerState& state) {
-    for (; next_ < script_.events.size() && Due(script_.events[next_], time, frame); ++next_) {
-        const PointerEvent& event = script_.events[next_];
-        switch (event.kind) {
-            case PointerEvent::Kind::DOWN: state.Press(event.position); break;
-            case PointerEvent::Kind::MOVE: state.Move(event.position); break;
-            case PointerEvent::Kind::UP: state.Release(event.position); break;
-        }
+    while (next_ < script_.events.size() && Due(script_.events[next_], time, frame)) {
+        const PointerEvent& event = script_.events[next_++];
+        if (state.Apply(event.kind, ToScreen(event.position))) break;
     }
 }
 

@@ -4,8 +4,15 @@
 //
 // An event is delivered in the first frame whose time reaches its time (within
 // TIME_EPSILON, so an event at 0.05 s lands in frame 3 at 60 fps despite rounding),
-// or, in a frame script, the first frame whose index reaches its frame. Events that
-// fall into one frame are applied in file order.
+// or, in a frame script, the first frame whose index reaches its frame. Due events
+// are applied in file order, at most one press or release per frame: the moves before
+// it and the transition itself; the rest wait for the next frames (a tap is a press
+// in one frame and a release in the next, the press at its own position).
+//
+// Positions are pixels of the screen the script was written for (SetScriptScreen);
+// when the screen the game draws on has another size (a window the desktop made
+// smaller, a high-DPI drawable), they are scaled to it, so that on a screen of the
+// same shape they point at the same places.
 
 #include <cstddef>
 #include <string>
@@ -27,6 +34,10 @@ public:
     // Same from text held in memory; sourceName leads the error messages.
     bool LoadString(std::string_view text, std::string& error, std::string_view sourceName = "<script>");
 
+    // The screen size in pixels the script's positions refer to; 0 x 0 (the default):
+    // positions are used as they are, whatever the screen.
+    void SetScriptScreen(int width, int height);
+
     void Poll(double time, int frame, PointerState& state) override;
 
     const PointerScript& Script() const { return script_; }
@@ -37,9 +48,12 @@ public:
 
 private:
     bool Due(const PointerEvent& event, double time, int frame) const;
+    // Script pixels to pixels of engine::Screen.
+    Vector2 ToScreen(Vector2 scriptPixels) const;
 
     PointerScript script_;
-    size_t next_ = 0;  // index of the first event not yet delivered
+    size_t next_ = 0;       // index of the first event not yet delivered
+    Vector2 scriptScreen_;  // pixels; zero: positions used as they are
 };
 
 }  // namespace engine

@@ -32,8 +32,9 @@ private:
 template <>
 struct FieldTraits<std::shared_ptr<Mesh>> {
     static constexpr const char* KIND = "a mesh: {\"box\": [x, y, z]} or {\"prism\": [[x, y], ...], \"depth\": d}";
-    static bool Read(std::shared_ptr<Mesh>& f, const Json& j, FieldReadContext& c);
-    static Json Write(const std::shared_ptr<Mesh>& f, FieldWriteContext&);
+    static bool Read(std::shared_ptr<Mesh>& f, const FieldReader& r);
+    // Dumps describe the mesh ({"triangles": n}); they do not rebuild it.
+    static void Write(const std::shared_ptr<Mesh>& f, FieldWriter& w);
     static void Copy(std::shared_ptr<Mesh>& d, const std::shared_ptr<Mesh>& s, const CloneMap&) { d = s; }
 };
 

@@ -14,48 +14,43 @@ namespace {
 // Most fixed steps one frame runs; a longer frame lets physics fall behind instead of spiralling.
 constexpr int MAX_STEPS_PER_FRAME = 8;
 
+// A layer number 0..31 of an ignoreLayerPairs entry, or -1.
+int LayerOf(const FieldReader& r) {
+    const std::optional<int64_t> v = r.Integer();
+    return v && *v >= 0 && *v <= 31 ? static_cast<int>(*v) : -1;
+}
+
 // The "physics" section of a scene file:
 //   { "gravity": [0, -9.81, 0], "ignoreLayerPairs": [[10, 12]], "queriesHitTriggers": true }
-bool ReadPhysicsSection(const Json& j, Scene& scene, std::string& reason) {
-    if (!j.is_object()) {
-        reason = "expected an object with gravity, ignoreLayerPairs, queriesHitTriggers";
-        return false;
-    }
+bool ReadPhysicsSection(const FieldReader& section, Scene& scene) {
+    if (!section.IsObject())
+        return section.Fail("expected an object with gravity, ignoreLayerPairs, queriesHitTriggers");
     PhysicsWorld& world = scene.Extension<PhysicsScene>().World();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const Json& v = it.value();
-        if (it.key() == "gravity") {
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-                reason = "gravity: expected an array of 3 numbers";
-                return false;
+    return section.ForEachMember([&](const FieldReader& v) {
+        const std::string& key = *v.Key();
+        if (key == "gravity") {
+            if (!v.IsArray() || v.Size() != 3 || !v.Element(0).IsNumber() || !v.Element(1).IsNumber() ||
+                !v.Element(2).IsNumber())
+                return v.Fail("expected an array of 3 numbers");
+            world.SetGravity({static_cast<float>(v.Element(0).Number()), static_cast<float>(v.Element(1).Number()),
+                              static_cast<float>(v.Element(2).Number())});
+        } else if (key == "ignoreLayerPairs") {
+            if (!v.IsArray()) return v.Fail("expected an array of [layer, layer] pairs");
+            for (size_t i = 0; i < v.Size(); ++i) {
+                const FieldReader pair = v.Element(i);
+                const int a = pair.IsArray() && pair.Size() == 2 ? LayerOf(pair.Element(0)) : -1;
+                const int b = pair.IsArray() && pair.Size() == 2 ? LayerOf(pair.Element(1)) : -1;
+                if (a < 0 || b < 0) return v.Fail("each entry is [a, b] with layers 0..31");
+                world.SetLayerCollision(a, b, false);
             }
-            world.SetGravity({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
-        } else if (it.key() == "ignoreLayerPairs") {
-            if (!v.is_array()) {
-                reason = "ignoreLayerPairs: expected an array of [layer, layer] pairs";
-                return false;
-            }
-            for (const Json& pair : v) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
-                    !pair[1].is_number_integer() || pair[0].get<int>() < 0 || pair[0].get<int>() > 31 ||
-                    pair[1].get<int>() < 0 || pair[1].get<int>() > 31) {
-                    reason = "ignoreLayerPairs: each entry is [a, b] with layers 0..31";
-                    return false;
-                }
-                world.SetLayerCollision(pair[0].get<int>(), pair[1].get<int>(), false);
-            }
-        } else if (it.key() == "queriesHitTriggers") {
-            if (!v.is_boolean()) {
-                reason = "queriesHitTriggers: expected a boolean";
-                return false;
-            }
-            world.SetQueriesHitTriggers(v.get<bool>());
+        } else if (key == "queriesHitTriggers") {
+            if (!v.IsBoolean()) return v.Fail("expected a boolean");
+            world.SetQueriesHitTriggers(v.Boolean());
         } else {
-            reason = "unknown key \"" + it.key() + "\" (gravity, ignoreLayerPairs, queriesHitTriggers)";
-            return false;
+            return section.Fail("unknown key \"" + key + "\" (gravity, ignoreLayerPairs, queriesHitTriggers)");
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 const bool PHYSICS_SECTION_REGISTERED = [] {

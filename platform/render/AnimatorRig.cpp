@@ -87,18 +87,14 @@ std::span<const AnimatorParameter> AnimatorRigParameters(AnimatorRig rig) {
 
 AnimatorState AnimatorRigEntryState(AnimatorRig rig) { return rig == AnimatorRig::None ? S::None : S::Idle; }
 
-bool FieldTraits<AnimatorRig>::Read(AnimatorRig& f, const Json& j, FieldReadContext& c) {
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        for (const RigName& r : RIG_NAMES) {
-            if (s == r.name) {
-                f = r.rig;
-                return true;
-            }
+bool FieldTraits<AnimatorRig>::Read(AnimatorRig& f, const FieldReader& r) {
+    for (const RigName& rig : RIG_NAMES) {
+        if (r.IsString() && r.String() == rig.name) {
+            f = rig.rig;
+            return true;
         }
     }
-    c.Fail(std::string("expected ") + KIND);
-    return false;
+    return r.Fail(std::string("expected ") + KIND);
 }
 
 // ---- transition rules (member functions of Animator) -------------------------

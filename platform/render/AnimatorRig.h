@@ -61,8 +61,8 @@ AnimatorState AnimatorRigEntryState(AnimatorRig rig);
 template <>
 struct FieldTraits<AnimatorRig> : ValueFieldTraits<AnimatorRig> {
     static constexpr const char* KIND = "a rig name: \"none\", \"hero\", \"enemy\" or \"princess\"";
-    static bool Read(AnimatorRig& f, const Json& j, FieldReadContext& c);
-    static Json Write(const AnimatorRig& f, FieldWriteContext&) { return AnimatorRigName(f); }
+    static bool Read(AnimatorRig& f, const FieldReader& r);
+    static void Write(const AnimatorRig& f, FieldWriter& w) { w.String(AnimatorRigName(f)); }
 };
 
 }  // namespace engine

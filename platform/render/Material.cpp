@@ -44,16 +44,13 @@ bool Material::HasFloat(int32_t id) const {
     return false;
 }
 
-bool FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, const Json& j, FieldReadContext& c) {
-    if (j.is_null()) {
+bool FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, const FieldReader& r) {
+    if (r.IsNull()) {
         f.reset();
         return true;
     }
-    if (!j.is_string() || j.get_ref<const std::string&>().empty()) {
-        c.Fail(std::string("expected ") + KIND);
-        return false;
-    }
-    f = Material::Get(j.get_ref<const std::string&>());
+    if (!r.IsString() || r.String().empty()) return r.Fail(std::string("expected ") + KIND);
+    f = Material::Get(r.String());
     return true;
 }
 

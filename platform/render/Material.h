@@ -58,8 +58,13 @@ private:
 template <>
 struct FieldTraits<std::shared_ptr<Material>> {
     static constexpr const char* KIND = "a material name or null";
-    static bool Read(std::shared_ptr<Material>& f, const Json& j, FieldReadContext& c);
-    static Json Write(const std::shared_ptr<Material>& f, FieldWriteContext&) { return f ? Json(f->Name()) : Json(); }
+    static bool Read(std::shared_ptr<Material>& f, const FieldReader& r);
+    static void Write(const std::shared_ptr<Material>& f, FieldWriter& w) {
+        if (f)
+            w.String(f->Name());
+        else
+            w.Null();
+    }
     static void Copy(std::shared_ptr<Material>& d, const std::shared_ptr<Material>& s, const CloneMap&) { d = s; }
 };
 

@@ -15,89 +15,38 @@ namespace engine {
 
 namespace {
 
-// Lets the field readers of plain values report into a reason text with a path.
-class SectionReadContext final : public FieldReadContext {
-public:
-    explicit SectionReadContext(std::string& reason) : reason_(reason) {}
-    void Fail(const std::string& reason) override {
-        if (!reason_.empty()) return;  // the first fault is the one reported
-        for (const std::string& p : path_) reason_ += p + "/";
-        if (!reason_.empty()) reason_.back() = ':';
-        reason_ += (reason_.empty() ? "" : " ") + reason;
-    }
-    void DeferReference(const std::string&, std::function<std::string(GameObject*)>) override {
-        Fail("references are not allowed here");
-    }
-    void PushPath(const std::string& segment) override { path_.push_back(segment); }
-    void PopPath() override { path_.pop_back(); }
-
-private:
-    std::string& reason_;
-    std::vector<std::string> path_;
-};
-
-// Scoped path segment.
-struct At {
-    At(FieldReadContext& c, const std::string& s) : ctx(c) { ctx.PushPath(s); }
-    ~At() { ctx.PopPath(); }
-    FieldReadContext& ctx;
-};
-
-bool ReadFloats(const Json& j, Material& m, FieldReadContext& c) {
-    if (!j.is_object()) {
-        c.Fail("expected an object of property names and numbers");
-        return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        At at(c, it.key());
+bool ReadFloats(const FieldReader& r, Material& m) {
+    if (!r.IsObject()) return r.Fail("expected an object of property names and numbers");
+    return r.ForEachMember([&](const FieldReader& entry) {
         float value = 0.0f;
-        if (!FieldTraits<float>::Read(value, it.value(), c)) return false;
-        m.SetFloat(it.key(), value);
-    }
-    return true;
+        if (!FieldTraits<float>::Read(value, entry)) return false;
+        m.SetFloat(*entry.Key(), value);
+        return true;
+    });
 }
 
-bool ReadMaterial(const Json& j, Material& m, FieldReadContext& c) {
-    if (!j.is_object()) {
-        c.Fail("expected an object with \"color\", \"texture\", \"innerColor\", \"floats\"");
-        return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        At at(c, it.key());
-        const std::string& key = it.key();
-        bool ok = false;
-        if (key == "color")
-            ok = FieldTraits<Color>::Read(m.color, it.value(), c);
-        else if (key == "innerColor")
-            ok = FieldTraits<Color>::Read(m.innerColor, it.value(), c);
-        else if (key == "texture")
-            ok = FieldTraits<Sprite>::Read(m.texture, it.value(), c);
-        else if (key == "floats")
-            ok = ReadFloats(it.value(), m, c);
-        else
-            c.Fail("unknown key \"" + key + "\"");
-        if (!ok) return false;
-    }
-    return true;
+bool ReadMaterial(const FieldReader& r, Material& m) {
+    if (!r.IsObject()) return r.Fail("expected an object with \"color\", \"texture\", \"innerColor\", \"floats\"");
+    return r.ForEachMember([&](const FieldReader& entry) {
+        const std::string& key = *entry.Key();
+        if (key == "color") return FieldTraits<Color>::Read(m.color, entry);
+        if (key == "innerColor") return FieldTraits<Color>::Read(m.innerColor, entry);
+        if (key == "texture") return FieldTraits<Sprite>::Read(m.texture, entry);
+        if (key == "floats") return ReadFloats(entry, m);
+        return entry.Fail("unknown key \"" + key + "\"");
+    });
 }
 
-bool ReadMaterialsSection(const Json& section, Scene&, std::string& reason) {
-    SectionReadContext ctx(reason);
-    if (!section.is_object()) {
-        ctx.Fail("expected an object of material names");
-        return false;
-    }
+bool ReadMaterialsSection(const FieldReader& section, Scene&) {
+    if (!section.IsObject()) return section.Fail("expected an object of material names");
     std::vector<Material> staged;
-    staged.reserve(section.size());
-    for (auto it = section.begin(); it != section.end(); ++it) {
-        At at(ctx, it.key());
-        if (it.key().empty()) {
-            ctx.Fail("a material needs a name");
-            return false;
-        }
-        staged.emplace_back(it.key());
-        if (!ReadMaterial(it.value(), staged.back(), ctx)) return false;
-    }
+    staged.reserve(section.Size());
+    const bool ok = section.ForEachMember([&](const FieldReader& entry) {
+        if (entry.Key()->empty()) return entry.Fail("a material needs a name");
+        staged.emplace_back(*entry.Key());
+        return ReadMaterial(entry, staged.back());
+    });
+    if (!ok) return false;
     for (const Material& m : staged) *Material::Get(m.Name()) = m;
     return true;
 }

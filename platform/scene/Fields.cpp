@@ -6,17 +6,15 @@
 namespace engine {
 
 namespace {
-bool ReadFloats(const Json& j, float* out, size_t n, FieldReadContext& c, const char* kind) {
-    if (!j.is_array() || j.size() != n) {
-        c.Fail(std::string("expected ") + kind);
-        return false;
-    }
+bool FailExpected(const FieldReader& r, const char* kind) { return r.Fail(std::string("expected ") + kind); }
+
+// Exactly `n` numbers into `out`.
+bool ReadFloats(const FieldReader& r, float* out, size_t n, const char* kind) {
+    if (!r.IsArray() || r.Size() != n) return FailExpected(r, kind);
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
-            c.Fail(std::string("expected ") + kind);
-            return false;
-        }
-        out[i] = j[i].get<float>();
+        const FieldReader e = r.Element(i);
+        if (!e.IsNumber()) return FailExpected(r, kind);
+        out[i] = static_cast<float>(e.Number());
     }
     return true;
 }
@@ -27,119 +25,99 @@ int HexDigit(char ch) {
     if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
     return -1;
 }
+
+// "#rrggbb" or "#rrggbbaa" into channels 0..1; false when the text is neither.
+bool ParseHexColor(const std::string& s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {ch[0], ch[1], ch[2], ch[3]};
+    return true;
+}
 }  // namespace
 
-bool FieldTraits<bool>::Read(bool& f, const Json& j, FieldReadContext& c) {
-    if (!j.is_boolean()) {
-        c.Fail(std::string("expected ") + KIND);
-        return false;
-    }
-    f = j.get<bool>();
+bool FieldTraits<bool>::Read(bool& f, const FieldReader& r) {
+    if (!r.IsBoolean()) return FailExpected(r, KIND);
+    f = r.Boolean();
     return true;
 }
 
-bool FieldTraits<int32_t>::Read(int32_t& f, const Json& j, FieldReadContext& c) {
-    if (!j.is_number_integer() || j.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-        j.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
-        c.Fail(std::string("expected ") + KIND + " that fits 32 bits");
-        return false;
-    }
-    f = static_cast<int32_t>(j.get<int64_t>());
+bool FieldTraits<int32_t>::Read(int32_t& f, const FieldReader& r) {
+    const std::optional<int64_t> v = r.Integer();
+    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
+        return r.Fail(std::string("expected ") + KIND + " that fits 32 bits");
+    f = static_cast<int32_t>(*v);
     return true;
 }
 
 // Layer masks: a number, or the list of layer numbers whose bits are set.
-bool FieldTraits<uint32_t>::Read(uint32_t& f, const Json& j, FieldReadContext& c) {
-    if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() <= 0xffffffffLL) {
-        f = static_cast<uint32_t>(j.get<int64_t>());
+bool FieldTraits<uint32_t>::Read(uint32_t& f, const FieldReader& r) {
+    if (const std::optional<int64_t> v = r.Integer(); v && *v >= 0 && *v <= 0xffffffffLL) {
+        f = static_cast<uint32_t>(*v);
         return true;
     }
-    if (j.is_array()) {
-        uint32_t mask = 0;
-        for (const Json& e : j) {
-            if (!e.is_number_integer() || e.get<int64_t>() < 0 || e.get<int64_t>() > 31) {
-                c.Fail("expected layer numbers 0..31 in the mask list");
-                return false;
-            }
-            mask |= 1u << e.get<int>();
-        }
-        f = mask;
-        return true;
+    if (!r.IsArray()) return FailExpected(r, KIND);
+    uint32_t mask = 0;
+    for (size_t i = 0; i < r.Size(); ++i) {
+        const std::optional<int64_t> layer = r.Element(i).Integer();
+        if (!layer || *layer < 0 || *layer > 31) return r.Fail("expected layer numbers 0..31 in the mask list");
+        mask |= 1u << *layer;
     }
-    c.Fail(std::string("expected ") + KIND);
-    return false;
-}
-
-bool FieldTraits<float>::Read(float& f, const Json& j, FieldReadContext& c) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) {
-        c.Fail(std::string("expected ") + KIND);
-        return false;
-    }
-    f = j.get<float>();
+    f = mask;
     return true;
 }
 
-bool FieldTraits<std::string>::Read(std::string& f, const Json& j, FieldReadContext& c) {
-    if (!j.is_string()) {
-        c.Fail(std::string("expected ") + KIND);
-        return false;
-    }
-    f = j.get<std::string>();
+bool FieldTraits<float>::Read(float& f, const FieldReader& r) {
+    if (!r.IsNumber() || !std::isfinite(r.Number())) return FailExpected(r, KIND);
+    f = static_cast<float>(r.Number());
     return true;
 }
 
-bool FieldTraits<Vector2>::Read(Vector2& f, const Json& j, FieldReadContext& c) {
+bool FieldTraits<std::string>::Read(std::string& f, const FieldReader& r) {
+    if (!r.IsString()) return FailExpected(r, KIND);
+    f = r.String();
+    return true;
+}
+
+bool FieldTraits<Vector2>::Read(Vector2& f, const FieldReader& r) {
     float v[2];
-    if (!ReadFloats(j, v, 2, c, KIND)) return false;
+    if (!ReadFloats(r, v, 2, KIND)) return false;
     f = {v[0], v[1]};
     return true;
 }
 
-bool FieldTraits<Vector3>::Read(Vector3& f, const Json& j, FieldReadContext& c) {
+bool FieldTraits<Vector3>::Read(Vector3& f, const FieldReader& r) {
     float v[3];
-    if (!ReadFloats(j, v, 3, c, KIND)) return false;
+    if (!ReadFloats(r, v, 3, KIND)) return false;
     f = {v[0], v[1], v[2]};
     return true;
 }
 
-bool FieldTraits<Quaternion>::Read(Quaternion& f, const Json& j, FieldReadContext& c) {
+bool FieldTraits<Quaternion>::Read(Quaternion& f, const FieldReader& r) {
     float v[3];
-    if (!ReadFloats(j, v, 3, c, KIND)) return false;
+    if (!ReadFloats(r, v, 3, KIND)) return false;
     f = Quaternion::Euler(v[0], v[1], v[2]);
     return true;
 }
 
-Json FieldTraits<Quaternion>::Write(const Quaternion& f, FieldWriteContext&) {
+void FieldTraits<Quaternion>::Write(const Quaternion& f, FieldWriter& w) {
     const Vector3 e = f.EulerAngles();
-    return Json::array({e.x, e.y, e.z});
+    w.Numbers(e.x, e.y, e.z);
 }
 
-bool FieldTraits<Color>::Read(Color& f, const Json& j, FieldReadContext& c) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            float ch[4] = {1, 1, 1, 1};
-            bool ok = true;
-            for (size_t i = 0; i + 1 < s.size(); i += 2) {
-                const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-                ok = ok && hi >= 0 && lo >= 0;
-                ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-            }
-            if (ok) {
-                f = {ch[0], ch[1], ch[2], ch[3]};
-                return true;
-            }
-        }
-    } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+bool FieldTraits<Color>::Read(Color& f, const FieldReader& r) {
+    if (r.IsString() && ParseHexColor(r.String(), f)) return true;
+    if (r.IsArray() && (r.Size() == 3 || r.Size() == 4)) {
         float v[4] = {1, 1, 1, 1};
-        if (ReadFloats(j, v, j.size(), c, KIND)) {
-            f = {v[0], v[1], v[2], v[3]};
-            return true;
-        }
-        return false;
+        if (!ReadFloats(r, v, r.Size(), KIND)) return false;
+        f = {v[0], v[1], v[2], v[3]};
+        return true;
     }
-    c.Fail(std::string("expected ") + KIND);
-    return false;
+    return FailExpected(r, KIND);
 }
 
 std::string DescribeMissingTarget(const char* wanted) { return std::string("the object named has no ") + wanted; }

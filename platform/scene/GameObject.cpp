@@ -44,6 +44,18 @@ Object* FindComponentOf(const GameObject* go, bool (*match)(Object*)) {
     return nullptr;
 }
 
+GameObject* FindByPath(std::span<GameObject* const> roots, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : roots) {
+        if (root->Name() != rootName) continue;
+        const Transform* t =
+            root->GetTransform()->FindPath(slash == std::string_view::npos ? "" : path.substr(slash + 1));
+        return t ? t->GetGameObject() : nullptr;
+    }
+    return nullptr;
+}
+
 Object* TransformOf(const GameObject* go) { return go->GetTransform(); }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {

@@ -3,7 +3,9 @@
 // Owned by its Scene; destroyed only through Destroy() at the end of a frame.
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -48,7 +50,11 @@ public:
         return raw;
     }
     Component* AddComponent(std::unique_ptr<Component> c);
+    // Every component, the Transform first.
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // The components added to the object: all but its Transform, in order. A hook may add
+    // more: loops that call hooks take the span afresh for every index.
+    std::span<const std::unique_ptr<Component>> AddedComponents() const { return std::span(components_).subspan(1); }
 
     template <class T>
     T* GetComponent() const {
@@ -84,6 +90,10 @@ private:
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// The object at "Root/Child/Grandchild" among `roots`: the first root of that name, then
+// the first child of each name below it (Transform::FindPath); nullptr when there is none.
+GameObject* FindByPath(std::span<GameObject* const> roots, std::string_view path);
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -8,6 +8,15 @@
 
 namespace engine {
 
+namespace {
+// The ids of an object's children: hooks called while walking them may re-parent or destroy some.
+std::vector<ObjectId> ChildIds(const GameObject* go) {
+    std::vector<ObjectId> ids;
+    for (const Transform* t : go->GetTransform()->Children()) ids.push_back(t->GetGameObject()->Id());
+    return ids;
+}
+}  // namespace
+
 Scene::Scene() = default;
 
 Scene::~Scene() {
@@ -47,16 +56,18 @@ void Scene::OnComponentAdded(Component* c) {
     }
 }
 
+void Scene::Join(GameObject* go, bool asAsset) {
+    go->scene_ = this;
+    go->isAsset_ = asAsset;
+    if (asAsset) return;
+    for (const auto& c : go->AddedComponents()) Track(c.get());
+}
+
 void Scene::Adopt(std::vector<std::unique_ptr<GameObject>> objects, bool asAssets) {
     std::vector<GameObject*> roots;
     for (auto& go : objects) {
-        go->scene_ = this;
-        go->isAsset_ = asAssets;
+        Join(go.get(), asAssets);
         if (!go->GetTransform()->Parent()) roots.push_back(go.get());
-    }
-    for (auto& go : objects) {
-        if (asAssets) continue;
-        for (size_t i = 1; i < go->components_.size(); ++i) Track(go->components_[i].get());
     }
     for (auto& go : objects) objects_.push_back(std::move(go));
     if (asAssets) return;
@@ -79,8 +90,8 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     if (parent) t->SetParent(parent, false);
     map[src.Id()] = dst->Id();
     map[st->Id()] = t->Id();
-    for (size_t i = 1; i < src.components_.size(); ++i) {
-        const Component* sc = src.components_[i].get();
+    for (const auto& added : src.AddedComponents()) {
+        const Component* sc = added.get();
         std::unique_ptr<Component> dc = sc->NewSame();
         dc->enabled_ = sc->enabled_;
         map[sc->Id()] = dc->Id();
@@ -95,19 +106,19 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
 namespace {
 // Records where each listed field of a component lives.
 struct FieldCollector final : FieldVisitor {
-    std::vector<std::pair<const void*, const FieldOps*>> fields;
-    void Visit(const char*, void* field, const FieldOps& ops) override { fields.emplace_back(field, &ops); }
+    std::vector<FieldInfo> fields;
+    void Visit(const FieldInfo& info) override { fields.push_back(info); }
 };
 
 // Copies the fields recorded from the source into the same fields of the copy.
 struct FieldCopier final : FieldVisitor {
-    const std::vector<std::pair<const void*, const FieldOps*>>& source;
+    const std::vector<FieldInfo>& source;
     const CloneMap& map;
     size_t next = 0;
-    FieldCopier(const std::vector<std::pair<const void*, const FieldOps*>>& s, const CloneMap& m) : source(s), map(m) {}
-    void Visit(const char*, void* field, const FieldOps& ops) override {
-        assert(next < source.size() && source[next].second == &ops && "Fields() must list the same fields every call");
-        ops.copy(field, source[next].first, map);
+    FieldCopier(const std::vector<FieldInfo>& s, const CloneMap& m) : source(s), map(m) {}
+    void Visit(const FieldInfo& info) override {
+        assert(next < source.size() && source[next].ops == info.ops && "Fields() must list the same fields every call");
+        info.ops->copy(info.field, source[next].field, map);
         ++next;
     }
 };
@@ -136,11 +147,7 @@ GameObject* Scene::InstantiateImpl(const GameObject& original, Transform* parent
         dst->Fields(copy);
     }
     // Become live: scene membership first, then wake the whole copy at once.
-    for (size_t i = firstNew; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
-        go->scene_ = this;
-        for (size_t c = 1; c < go->components_.size(); ++c) Track(go->components_[c].get());
-    }
+    for (size_t i = firstNew; i < objects_.size(); ++i) Join(objects_[i].get(), false);
     WakeTree(root);
     return root;
 }
@@ -159,8 +166,8 @@ void Scene::SendDisable(Component* c) {
 
 void Scene::WakeTree(GameObject* go) {
     if (go->isAsset_ || !go->ActiveInHierarchy()) return;
-    for (size_t i = 1; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
+    for (size_t i = 0; i < go->AddedComponents().size(); ++i) {  // an Awake may add components
+        Component* c = go->AddedComponents()[i].get();
         if (c->destroyed_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -169,17 +176,14 @@ void Scene::WakeTree(GameObject* go) {
         if (!go->ActiveInHierarchy()) return;  // Awake deactivated it
         if (c->enabled_ && !c->enableSent_) SendEnable(c);
     }
-    // By id: a hook may have re-parented or destroyed children.
-    std::vector<ObjectId> kids;
-    for (Transform* t : go->GetTransform()->Children()) kids.push_back(t->GetGameObject()->Id());
-    for (ObjectId id : kids) {
+    for (ObjectId id : ChildIds(go)) {
         if (auto* child = static_cast<GameObject*>(Object::Resolve(id))) WakeTree(child);
     }
 }
 
 void Scene::DisableTree(GameObject* go) {
-    for (size_t i = 1; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
+    for (size_t i = 0; i < go->AddedComponents().size(); ++i) {  // an OnDisable may add components
+        Component* c = go->AddedComponents()[i].get();
         if (c->enableSent_) SendDisable(c);
         if (dynamic_cast<Behaviour*>(c)) coroutines_.StopAll(c->Id());  // inactive objects run no sequences
     }
@@ -227,22 +231,21 @@ void Scene::Destroy(Component* c) {
     marked_.push_back(c->Id());
 }
 
+void Scene::TearDown(Component* c) {
+    if (c->enableSent_) SendDisable(c);
+    if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+    }
+    coroutines_.StopAll(c->Id());
+}
+
 void Scene::RemoveNow(GameObject* go) {
     // Children first, then this object's components in reverse order.
-    std::vector<ObjectId> kids;
-    for (Transform* t : go->GetTransform()->Children()) kids.push_back(t->GetGameObject()->Id());
-    for (ObjectId id : kids) {
+    for (ObjectId id : ChildIds(go)) {
         if (auto* child = static_cast<GameObject*>(Object::Resolve(id))) RemoveNow(child);
     }
-    for (size_t i = go->components_.size(); i-- > 1;) {
-        Component* c = go->components_[i].get();
-        if (c->enableSent_) SendDisable(c);
-        if (c->awoken_ && !c->destroyed_) {
-            c->destroyed_ = true;
-            c->OnDestroy();
-        }
-        coroutines_.StopAll(c->Id());
-    }
+    for (size_t i = go->AddedComponents().size(); i-- > 0;) TearDown(go->AddedComponents()[i].get());
     go->GetTransform()->SetParent(nullptr, false);
     const auto it = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
     if (it != objects_.end()) {
@@ -263,16 +266,15 @@ void Scene::DestroyMarked() {
                 RemoveNow(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 GameObject* owner = c->GetGameObject();
-                if (c->enableSent_) SendDisable(c);
-                if (c->awoken_ && !c->destroyed_) {
-                    c->destroyed_ = true;
-                    c->OnDestroy();
-                }
-                coroutines_.StopAll(c->Id());
+                TearDown(c);
                 std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
             }
         }
     }
+    DropDead();
+}
+
+void Scene::DropDead() {
     std::erase_if(components_, [](const Ref<Component>& r) { return !r.GetObject(); });
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r.GetObject(); });
     coroutines_.DropDead();
@@ -286,9 +288,7 @@ void Scene::Clear(bool keepMarked) {
     for (GameObject* r : roots) {
         if (Object::IsAlive(r->Id())) RemoveNow(r);
     }
-    std::erase_if(components_, [](const Ref<Component>& r) { return !r.GetObject(); });
-    std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r.GetObject(); });
-    coroutines_.DropDead();
+    DropDead();
 }
 
 // ---- queries ----------------------------------------------------------------
@@ -301,16 +301,7 @@ std::vector<GameObject*> Scene::Roots() const {
     return roots;
 }
 
-GameObject* Scene::FindByPath(const std::string& path) const {
-    const size_t slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
-    for (GameObject* r : Roots()) {
-        if (r->Name() != rootName) continue;
-        Transform* t = r->GetTransform()->FindPath(slash == std::string::npos ? "" : path.substr(slash + 1));
-        return t ? t->GetGameObject() : nullptr;
-    }
-    return nullptr;
-}
+GameObject* Scene::FindByPath(const std::string& path) const { return engine::FindByPath(Roots(), path); }
 
 // ---- the frame --------------------------------------------------------------
 

@@ -136,8 +136,14 @@ public:
     void OnEnabledChanged(Component* c);
 
 private:
-    // Puts a live component on the update and start lists.
+    // Makes a staged or copied object the scene's; a live one's components join the lists.
+    void Join(GameObject* go, bool asAsset);
+    // Puts a live component on the update and start lists (the one place that does).
     void Track(Component* c);
+    // A component's last calls: OnDisable if it was enabled, OnDestroy once if it woke; its sequences end.
+    void TearDown(Component* c);
+    // Drops list entries of components that are gone.
+    void DropDead();
     void WakeTree(GameObject* go);
     void DisableTree(GameObject* go);
     void SendEnable(Component* c);

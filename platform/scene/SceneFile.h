@@ -22,26 +22,39 @@
 //
 // Errors name the file, the JSON path and the reason, in one line. Nothing of
 // a file that fails is added to the scene.
+//
+// Inside (private to platform/scene): SceneBuild stages one load, DocumentReader
+// turns a document into objects, ResolveReferences binds the references, and
+// JsonDocument holds the JSON library; SceneWriter.h writes the format back out.
 
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
 
-// Handles one top-level section of a scene file. Returns false with a reason to fail the load.
-using SceneSectionHandler = std::function<bool(const Json& section, Scene& scene, std::string& reason)>;
+class SceneBuild;
+struct BuiltDocument;
+struct DocumentSpec;
 
+// Reads one top-level section of a scene file. Reports faults through the reader
+// (`section.Fail(...)`, or Fail on a member, which prefixes its path) and returns false
+// to fail the load; runs after every object of the file was built, before any goes live.
+using SceneSectionHandler = std::function<bool(const FieldReader& section, Scene& scene)>;
+
+// Loads scene files into a Scene. Not copyable; keeps the templates it loaded.
 class SceneLoader {
 public:
     // Files named by "@..." are looked up under `assetRoot`.
     SceneLoader(Scene& scene, std::filesystem::path assetRoot);
     ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
 
     // Loads the file's objects as live objects of the scene. On failure adds nothing and
     // sets `error` to "FILE: /json/path: reason".
@@ -57,21 +70,25 @@ public:
     GameObject* LoadTemplateText(const std::string& text, const std::string& displayName, std::string& error);
     // Roots added by the last successful load, in file order.
     const std::vector<GameObject*>& LoadedRoots() const { return loadedRoots_; }
+    // Templates loaded so far: "@dir/file.json" → root (an asset owned by the scene).
+    const std::map<std::string, GameObject*>& Templates() const { return templates_; }
 
     const std::filesystem::path& AssetRoot() const { return assetRoot_; }
 
     // Registers a handler for a top-level section name; once per name, at start-up.
     static void RegisterSection(const std::string& name, SceneSectionHandler handler);
+    static bool HasSection(const std::string& name);
 
     // Maps "@dir/file.json" to a file under the asset folder; refuses absolute paths and "..".
     bool ResolveAssetPath(const std::string& ref, std::filesystem::path& out, std::string& reason) const;
 
 private:
-    class Build;
-    GameObject* BuildTemplate(const std::string& display, const std::string* text, const std::filesystem::path& file,
-                              std::string& error);
-    bool Commit(Build& build, bool ok, const std::vector<GameObject*>& roots, const Json* sections,
-                const std::string& display, std::string& error);
+    bool LoadScene(const DocumentSpec& spec, std::string& error);
+    GameObject* LoadTemplateDocument(const DocumentSpec& spec, std::string& error);
+    bool ReadSections(SceneBuild& build, const std::string& display, const BuiltDocument& doc);
+    // Hands a finished build to the scene: its templates, its assets, its live objects.
+    void Commit(SceneBuild& build);
+
     Scene& scene_;
     std::filesystem::path assetRoot_;
     std::map<std::string, GameObject*> templates_;  // "@" path → template root, owned by the scene

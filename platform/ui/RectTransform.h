@@ -49,13 +49,11 @@ struct AnchoredPositionField {
 template <>
 struct FieldTraits<AnchoredPositionField> {
     static constexpr const char* KIND = FieldTraits<Vector2>::KIND;
-    static bool Read(AnchoredPositionField& f, const Json& j, FieldReadContext& c) {
-        f.pending = FieldTraits<Vector2>::Read(f.value, j, c);
+    static bool Read(AnchoredPositionField& f, const FieldReader& r) {
+        f.pending = FieldTraits<Vector2>::Read(f.value, r);
         return f.pending;
     }
-    static Json Write(const AnchoredPositionField& f, FieldWriteContext& c) {
-        return FieldTraits<Vector2>::Write(f.value, c);
-    }
+    static void Write(const AnchoredPositionField& f, FieldWriter& w) { FieldTraits<Vector2>::Write(f.value, w); }
     static void Copy(AnchoredPositionField& d, const AnchoredPositionField& s, const CloneMap&) { d = s; }
 };
 

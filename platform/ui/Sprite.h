@@ -17,19 +17,21 @@ struct Sprite {
 template <>
 struct FieldTraits<Sprite> : ValueFieldTraits<Sprite> {
     static constexpr const char* KIND = "a sprite path (\"sprites/name.png\") or null";
-    static bool Read(Sprite& f, const Json& j, FieldReadContext& c) {
-        if (j.is_null()) {
+    static bool Read(Sprite& f, const FieldReader& r) {
+        if (r.IsNull()) {
             f.path.clear();
             return true;
         }
-        if (!j.is_string()) {
-            c.Fail(std::string("expected ") + KIND);
-            return false;
-        }
-        f.path = j.get<std::string>();
+        if (!r.IsString()) return r.Fail(std::string("expected ") + KIND);
+        f.path = r.String();
         return true;
     }
-    static Json Write(const Sprite& f, FieldWriteContext&) { return f.path.empty() ? Json() : Json(f.path); }
+    static void Write(const Sprite& f, FieldWriter& w) {
+        if (f.path.empty())
+            w.Null();
+        else
+            w.String(f.path);
+    }
 };
 
 }  // namespace engine

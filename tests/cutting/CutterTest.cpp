@@ -1,4 +1,5 @@
 #include "cutting/CuttingScene.h"
+#include "support/BatchedPointer.h"
 
 using namespace cuttingtest;
 
@@ -44,11 +45,36 @@ TEST_F(CutterSwipes, ABudgetOfTwoCountsDownThenIgnoresPresses) {
 
 TEST_F(CutterSwipes, APressAndAReleaseInOneFrameCountAsAPress) {
     LoadCutter(3, Block("A", 0, 0));
-    Pointer(Tap(0.1, 300, 300), 0.3f);
+    using testsupport::BatchedPointer;
+    const int frame = engine::Time::FrameCount() + 1;
+    engine::Input::SetBackend(std::make_unique<BatchedPointer>(std::vector<BatchedPointer::Action>{
+        {frame, engine::PointerAction::DOWN, {300, 300}}, {frame, engine::PointerAction::UP, {300, 300}}}));
+    Run(0.3f);
     EXPECT_TRUE(cutter->CutterVisualizator()->IsShown());  // begun and shown, not released
     EXPECT_TRUE(cuts.empty());
     // The next press starts afresh from its own position and its release cuts.
     Pointer(Swipe(0.1, -1.5f, 0.1f, 1.5f, -0.1f), 0.5f);
+    EXPECT_EQ(cuts, (std::vector<int>{2}));
+    EXPECT_EQ(Blocks(), 2u);
+}
+
+TEST_F(CutterSwipes, AQuickTapIsAPressThenAReleaseAndLeavesNoLine) {
+    LoadCutter(3, Block("A", 0, 0));
+    Pointer(Tap(0.1, 300, 300), 0.3f);  // down and up at one time: the scripted pointer spreads them over two frames
+    EXPECT_FALSE(cutter->CutterVisualizator()->IsShown());
+    EXPECT_TRUE(cuts.empty());
+    EXPECT_EQ(Blocks(), 1u);
+}
+
+// Down above the block and moved into it before the frame's input step, released
+// below it: the cut starts where the finger went down, outside the block, so the
+// swipe enters the block and splits it (read at the moved position, the swipe would
+// start inside and spare it).
+TEST_F(CutterSwipes, AFastSwipesPressCountsWhereTheFingerWentDown) {
+    LoadCutter(3, Block("A", 0, 0));
+    Pointer(PointerLine(0.1, "down", 0.1f, 1.5f) + PointerLine(0.1, "move", 0.1f, 0.2f) +
+                PointerLine(0.2, "up", 0.1f, -1.5f),
+            0.4f);
     EXPECT_EQ(cuts, (std::vector<int>{2}));
     EXPECT_EQ(Blocks(), 2u);
 }
