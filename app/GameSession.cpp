@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/events/UiEventSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
@@ -27,8 +29,20 @@ namespace cutpath {
 namespace fs = std::filesystem;
 
 namespace {
+
 // A seed for a run that was given none: the wall clock in nanoseconds.
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); }
+
+// World lines of input scripts map through the main camera of the frame that delivers them.
+bool MainCameraWorldToScreen(const engine::Vector3& world, engine::Vector2& pixels) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    const engine::Vector3 p = camera->WorldToScreenPoint(world);
+    if (!(p.z > 0.0f) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    pixels = engine::Vector2(p);
+    return true;
+}
+
 }  // namespace
 
 void GameSession::SettingsSaver::RunPhase(engine::Scene&, engine::FramePhase) {
@@ -77,7 +91,8 @@ void GameSession::OpenDataDir(const std::string& option) {
 
 bool GameSession::Open(const RunOptions& options, std::string& error) {
     options_ = options;
-    OpenDataDir(options.dataDir);
+    if (options.UsesTemporaryData() && !temporaryData_.Make("cutpath-run", error)) return false;
+    OpenDataDir(options.UsesTemporaryData() ? temporaryData_.Path() : options.dataDir);
     // Every draw of the run comes from this one generator.
     const uint64_t seed = options.seed.value_or(ClockSeed());
     engine::Random::InitState(seed);
@@ -90,6 +105,7 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
         auto pointer = std::make_unique<engine::ScriptedPointer>();
         if (!pointer->Load(options.input, error)) return false;
         pointer->SetScriptScreen(options.screenWidth, options.screenHeight);  // the size its pixels were written for
+        pointer->SetWorldToScreen(MainCameraWorldToScreen);
         engine::Input::SetBackend(std::move(pointer));
     }
     assetDir_ = FindAssetDir(options.assets);
@@ -126,7 +142,19 @@ bool GameSession::LoadScene(std::string& error) {
     return true;
 }
 
+bool GameSession::UseInputText(std::string_view text, std::string_view sourceName, std::string& error) {
+    auto pointer = std::make_unique<engine::ScriptedPointer>();
+    if (!pointer->LoadString(text, error, sourceName)) return false;
+    pointer->SetWorldToScreen(MainCameraWorldToScreen);
+    engine::Input::SetBackend(std::move(pointer));
+    return true;
+}
+
 void GameSession::ReportEvents(std::ostream& out) { reporter_ = std::make_unique<EventReporter>(scene_, out); }
+
+void GameSession::ReportEvents(EventReporter::Handler handler) {
+    reporter_ = std::make_unique<EventReporter>(scene_, std::move(handler));
+}
 
 void GameSession::RunFrame() { scene_.RunFrame(engine::Application::FixedFrameTime()); }
 
@@ -151,6 +179,7 @@ void GameSession::Close() {
     engine::StoredSettings::Global().Close();
     engine::Input::Reset();
     engine::Debug::CloseFile();
+    temporaryData_.Remove();
 }
 
 }  // namespace cutpath

@@ -67,7 +67,7 @@ int Count(const json& value, const char* name) {
 
 void CheckFields(const json& object, std::string_view type, std::initializer_list<const char*> allowed) {
     for (const auto& [key, value] : object.items()) {
-        bool known = key == "type" || key == "t" || key == "frame";
+        bool known = key == "type" || key == "t" || key == "frame" || key == "space";
         for (const char* name : allowed) known = known || key == name;
         if (!known) Fail("unknown field " + Quoted(key) + " for " + std::string(type));
     }
@@ -100,6 +100,7 @@ public:
         if (!typeValue.is_string()) Fail(Quoted("type") + " is not a string");
         const std::string type = typeValue.get<std::string>();
         const double at = Start(object);
+        world_ = Space(object);
         if (type == "down" || type == "move" || type == "up") {
             CheckFields(object, type, {"x", "y"});
             const Vector2 p = Point(object, "x", "y");
@@ -120,6 +121,15 @@ public:
     }
 
 private:
+    // True when the line's points are world units ("space": "world"), false for pixels (the default).
+    static bool Space(const json& object) {
+        const json* space = Field(object, "space");
+        if (!space) return false;
+        if (space->is_string() && *space == "world") return true;
+        if (space->is_string() && *space == "pixels") return false;
+        Fail(Quoted("space") + " must be \"pixels\" or \"world\"");
+    }
+
     // Start of the event on this line, checked against the timing of the lines before.
     double Start(const json& object) {
         const json* t = Field(object, "t");
@@ -185,7 +195,7 @@ private:
         }
         if (kind == PointerEvent::Kind::UP && !downLine_) Fail("up while the pointer is not down");
         if (kind != PointerEvent::Kind::MOVE) downLine_ = kind == PointerEvent::Kind::DOWN ? line_ : 0;
-        script_.events.push_back({kind, at, position, line_});
+        script_.events.push_back({kind, at, position, world_, line_});
         lastEnd_ = at;
     }
 
@@ -198,6 +208,7 @@ private:
 
     PointerScript& script_;
     int line_ = 0;
+    bool world_ = false;         // this line's points are world units
     bool timingChosen_ = false;  // set by the first event line
     double lastEnd_ = 0.0;       // time (or frame) of the latest event so far
     int downLine_ = 0;           // line of the press still held, 0 while up

@@ -37,6 +37,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
 bool ScriptedPointer::Load(const std::string& path, std::string& error) {
     script_ = PointerScript();
     next_ = 0;
+    unmapped_ = 0;
     std::string text;
     if (!ReadWholeFile(path, text, error)) return false;
     return script_.Parse(text, path, error);
@@ -44,6 +45,7 @@ bool ScriptedPointer::Load(const std::string& path, std::string& error) {
 
 bool ScriptedPointer::LoadString(std::string_view text, std::string& error, std::string_view sourceName) {
     next_ = 0;
+    unmapped_ = 0;
     return script_.Parse(text, sourceName, error);
 }
 
@@ -62,12 +64,20 @@ Vector2 ScriptedPointer::ToScreen(Vector2 scriptPixels) const {
     return {scriptPixels.x * w / scriptScreen_.x, scriptPixels.y * h / scriptScreen_.y};
 }
 
+Vector2 ScriptedPointer::ScreenPosition(const PointerEvent& event, const PointerState& state) {
+    if (!event.world) return ToScreen(event.position);
+    Vector2 pixels;
+    if (worldToScreen_ && worldToScreen_(Vector3(event.position.x, event.position.y, 0.0f), pixels)) return pixels;
+    ++unmapped_;
+    return state.position;
+}
+
 // Due events in file order up to and including the first press or release; what is
 // left stays due and goes out in the frames after, one transition each.
 void ScriptedPointer::Poll(double time, int frame, PointerState& state) {
     while (next_ < script_.events.size() && Due(script_.events[next_], time, frame)) {
         const PointerEvent& event = script_.events[next_++];
-        if (state.Apply(event.kind, ToScreen(event.position))) break;
+        if (state.Apply(event.kind, ScreenPosition(event, state))) break;
     }
 }
 

@@ -164,6 +164,49 @@ TEST(Input, OnlyThePrimaryButtonExistsAndTheStateLastsOneFrame) {
     EXPECT_EQ(Input::MousePosition(), Vector3(0, 0, 0));
 }
 
+// World points are mapped when they are delivered, by the mapping of that frame, to pixels of the
+// screen in use (not scaled as script pixels are); a point that cannot be mapped keeps the last
+// position and is counted.
+TEST(ScriptedPointer, MapsWorldPointsThroughTheMappingOfTheirFrame) {
+    auto pointer = std::make_unique<ScriptedPointer>();
+    std::string error;
+    ASSERT_TRUE(pointer->LoadString(R"({"t": 0, "type": "down", "space": "world", "x": 1, "y": 2}
+{"t": 0.02, "type": "move", "space": "world", "x": 1, "y": 2}
+{"t": 0.04, "type": "move", "x": 7, "y": 8}
+{"t": 0.06, "type": "up", "space": "world", "x": -50, "y": 0})",
+                                    error))
+        << error;
+    float scale = 100.0f;  // pixels per unit: changes between frames, as a resized window would
+    pointer->SetWorldToScreen([&scale](const Vector3& w, Vector2& px) {
+        if (w.x < -10.0f) return false;  // "behind the camera"
+        px = Vector2(w.x * scale, w.y * scale);
+        return true;
+    });
+    pointer->SetScriptScreen(540, 960);  // the pixel line was written for half the screen in use
+    Screen::SetSize(1080, 1920);
+    ScriptedPointer* scripted = pointer.get();
+    Input::Reset();
+    Input::SetBackend(std::move(pointer));
+    std::vector<std::string> seen;
+    for (int f = 0; f < 5; ++f) {
+        if (f == 2) scale = 10.0f;
+        Input::BeginFrame(f * FRAME_TIME, f);
+        seen.push_back(DescribeFrame());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"down held @100,200", "held @100,200", "held @10,20", "held @14,16",
+                                              "up @14,16"}));
+    EXPECT_EQ(scripted->Unmapped(), 1u);
+    scripted->SetWorldToScreen(nullptr);
+    ASSERT_TRUE(scripted->LoadString(R"({"t": 0, "type": "tap", "space": "world", "x": 1, "y": 1})", error));
+    EXPECT_EQ(scripted->Unmapped(), 0u);
+    Input::BeginFrame(0.0, 0);
+    EXPECT_EQ(DescribeFrame(), "down held @14,16");  // no mapping at all: delivered where the pointer was
+    Input::BeginFrame(FRAME_TIME, 1);
+    EXPECT_EQ(DescribeFrame(), "up @14,16");
+    EXPECT_EQ(scripted->Unmapped(), 2u);
+    Input::Reset();
+}
+
 TEST(ScriptedPointer, LoadsAFileAndNamesItInErrors) {
     const std::string dir = CUTPATH_TEST_DATA_DIR;
     ScriptedPointer pointer;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -27,8 +28,11 @@ struct SessionRun {
     std::optional<uint64_t> seed = 1;  // of the run's generator (none: from the clock, as the game does)
 
     // Opens and loads; `level` and `input` as for `cutpath run` (empty: none).
-    bool Start(const std::string& level, const std::string& input, const std::string& inputText = "") {
+    bool Start(const std::string& level, const std::string& input, const std::string& inputText = "",
+               std::pair<int, int> screen = {1080, 1920}) {
         cutpath::RunOptions o;
+        o.screenWidth = screen.first;
+        o.screenHeight = screen.second;
         o.dataDir = dir.Path();
         o.level = level;
         o.seed = seed;

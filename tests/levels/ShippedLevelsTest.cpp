@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <fstream>
+#include <set>
 
 #include "game/cutting/TutorialViewer.h"
 #include "platform/render/Animator.h"
@@ -25,6 +26,15 @@ std::vector<std::string> ShippedLevels() {
 }
 std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
 std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
+std::string WrongCutFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".wrong.jsonl"; }
+
+// Levels whose one cuttable block only sets the hero going: every cut of it wins, so no wrong cut
+// can lose them and none ships.
+const std::set<std::string> WITHOUT_A_LOSING_CUT = {"03", "04", "06", "07"};
+
+// Solutions are written in world units, so they must win on small, common and large phone screens
+// (and on other shapes of screen).
+const std::pair<int, int> SCREENS[] = {{720, 1280}, {1080, 1920}, {1440, 2560}, {1080, 2400}, {1536, 2048}};
 
 // FNV-1a over the bytes of a few numbers.
 template <class T>
@@ -77,13 +87,29 @@ std::vector<uint64_t> FrameHashes(const std::string& level, uint64_t seed) {
 
 class ShippedLevel : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ShippedLevel, ItsSolutionWinsIt) {
+TEST_P(ShippedLevel, ItsSolutionWinsItAtEveryScreenSize) {
     ASSERT_TRUE(fs::exists(SolutionFile(GetParam()))) << "every level ships with a scripted solution";
+    for (const auto& screen : SCREENS) {
+        SCOPED_TRACE(std::to_string(screen.first) + "x" + std::to_string(screen.second));
+        SessionRun run;
+        ASSERT_TRUE(run.Start(LevelFile(GetParam()), SolutionFile(GetParam()), "", screen)) << run.error;
+        run.RunUntil(20.0, "completed");
+        EXPECT_EQ(run.Count("completed"), 1) << "events: " << ::testing::PrintToString(run.events);
+        EXPECT_EQ(run.Count("not_passed"), 0);
+    }
+}
+
+TEST_P(ShippedLevel, ItsWrongCutLosesIt) {
+    if (WITHOUT_A_LOSING_CUT.count(GetParam())) {
+        EXPECT_FALSE(fs::exists(WrongCutFile(GetParam()))) << "a wrong cut now ships: take the level off the list";
+        return;
+    }
+    ASSERT_TRUE(fs::exists(WrongCutFile(GetParam()))) << "every level ships with a wrong cut that loses it";
     SessionRun run;
-    ASSERT_TRUE(run.Start(LevelFile(GetParam()), SolutionFile(GetParam()))) << run.error;
-    run.RunUntil(20.0, "completed");
-    EXPECT_EQ(run.Count("completed"), 1) << "events: " << ::testing::PrintToString(run.events);
-    EXPECT_EQ(run.Count("not_passed"), 0);
+    ASSERT_TRUE(run.Start(LevelFile(GetParam()), WrongCutFile(GetParam()))) << run.error;
+    run.RunUntil(20.0, "not_passed");
+    EXPECT_EQ(run.Count("not_passed"), 1) << "events: " << ::testing::PrintToString(run.events);
+    EXPECT_EQ(run.Count("completed"), 0);
 }
 
 TEST_P(ShippedLevel, WithoutInputItIsNotWon) {
