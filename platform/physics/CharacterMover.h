@@ -1,5 +1,5 @@
 #pragma once
-// CharacterMover: an upright capsule moved by collide-and-slide (the hero's body).
+// CharacterMover: an upright capsule moved by collide-and-slide (a walking character's body).
 
 #include <cstdint>
 

@@ -7,10 +7,10 @@
 namespace engine {
 namespace {
 
-// A pair key orders by trigger slot, then other slot.
+// A pair key orders by trigger slot, then the slot of the collider inside it (its occupant).
 uint64_t PairKey(uint32_t trigger, uint32_t other) { return uint64_t(trigger) << 32 | other; }
 uint32_t TriggerOf(uint64_t key) { return uint32_t(key >> 32); }
-uint32_t OtherOf(uint64_t key) { return uint32_t(key & 0xFFFFFFFFu); }
+uint32_t OccupantOf(uint64_t key) { return uint32_t(key & 0xFFFFFFFFu); }
 
 // Shapes overlap when any contact point of the pair has no gap. Manifolds also keep points
 // a little apart (Bullet's contact threshold); those do not count.
@@ -23,7 +23,7 @@ bool Touching(const btPersistentManifold& manifold) {
 
 TriggerEvent PairEvent(const PhysicsWorld::Impl& impl, TriggerPhase phase, uint64_t key) {
     const ColliderRecord& trigger = *impl.RecordAt(TriggerOf(key));
-    const ColliderRecord& other = *impl.RecordAt(OtherOf(key));
+    const ColliderRecord& other = *impl.RecordAt(OccupantOf(key));
     return {phase, trigger.handle, other.handle, trigger.userId, other.userId};
 }
 
@@ -64,7 +64,7 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
 
 void PhysicsWorld::Impl::ForgetTriggerPairs(const ColliderRecord& record) {
     const uint32_t index = record.handle.index;
-    auto broken = [index](uint64_t key) { return TriggerOf(key) == index || OtherOf(key) == index; };
+    auto broken = [index](uint64_t key) { return TriggerOf(key) == index || OccupantOf(key) == index; };
     for (uint64_t key : previousPairs) {
         if (broken(key)) pendingExits.push_back(PairEvent(*this, TriggerPhase::Exit, key));
     }

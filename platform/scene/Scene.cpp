@@ -295,10 +295,15 @@ void Scene::Clear(bool keepMarked) {
 
 std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> roots;
-    for (const auto& go : objects_) {
-        if (!go->isAsset_ && !go->GetTransform()->Parent()) roots.push_back(go.get());
-    }
+    Roots(roots);
     return roots;
+}
+
+void Scene::Roots(std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& go : objects_) {
+        if (!go->isAsset_ && !go->GetTransform()->Parent()) out.push_back(go.get());
+    }
 }
 
 GameObject* Scene::FindByPath(const std::string& path) const { return engine::FindByPath(Roots(), path); }

@@ -77,6 +77,8 @@ public:
 
     // Root objects that are live (not assets), in creation order.
     std::vector<GameObject*> Roots() const;
+    // The same into `out` (cleared first, its capacity reused): for walks made every frame.
+    void Roots(std::vector<GameObject*>& out) const;
     // First active component of T in the scene, depth first over the roots.
     template <class T>
     T* FindObjectOfType() const {

@@ -1,5 +1,6 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/Princess.h"
+#include "game/actors/rigs/HeroRig.h"
 #include "hero/LevelBuilder.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
@@ -82,7 +83,7 @@ TEST_F(LevelRun, EnteringATrapLosesAndPlaysTheFall) {
     EXPECT_EQ(losing, 1);
     EXPECT_FALSE(Hero()->IsMoved());
     Frames(2);
-    EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), engine::AnimatorState::Fall);
+    EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), HeroState::Fall);
 }
 
 // Walking off the diorama is lost as a fall into a trap once he is FALL_MARGIN below

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/actors/rigs/HeroRig.h"
 #include "hero/LevelBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,7 +35,7 @@ TEST_F(Locomotion, WalksToTheGoalAndFinishesFacingTheFront) {
     const float y = Hero()->GetTransform()->EulerAngles().y;
     EXPECT_NEAR(y, 180.0f, 0.5f);
     const engine::AnimatorState s = Hero()->GetComponent<engine::Animator>()->CurrentState();
-    EXPECT_TRUE(s == engine::AnimatorState::Finish0 || s == engine::AnimatorState::Finish1);
+    EXPECT_TRUE(s == HeroState::Finish0 || s == HeroState::Finish1);
     EXPECT_EQ(losing, 0);
 }
 
