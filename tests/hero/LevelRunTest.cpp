@@ -110,7 +110,7 @@ TEST_F(LevelRun, FallingOffTheLevelLosesAsIntoATrap) {
         EXPECT_EQ(completed + losing, 1);
         if (std::string(c.outcome) == "losing") {
             EXPECT_FALSE(Hero()->IsMoved());
-            EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), engine::AnimatorState::Fall);
+            EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), HeroState::Fall);
             // Lost where he went over the edge: the lowest solid's bottom is at -1.
             EXPECT_LT(Hero()->GetTransform()->Position().y, -1.0f - Level::FALL_MARGIN);
             EXPECT_GT(Hero()->GetTransform()->Position().y, -1.0f - Level::FALL_MARGIN - 1.0f);
