@@ -49,8 +49,11 @@ private:
         Vector3 position;
         Quaternion rotation;
         int layer = -1;
+        CharacterController* character = nullptr;  // the collider as a character mover's capsule, if it is one
     };
-    std::vector<Mirror> mirrors_;  // last pose and layer given to / read from the world, per collider
+    std::vector<Mirror> mirrors_;        // last pose and layer given to / read from the world, per collider
+    std::vector<TriggerEvent> reports_;  // this step's trigger reports while they are delivered
+    std::vector<Behaviour*> receivers_;  // the behaviours of one side of a report
 };
 
 }  // namespace engine
