@@ -97,7 +97,7 @@ Mesh Mesh::Prism(const std::vector<Vector2>& outline, const std::vector<std::vec
         const uint32_t first = static_cast<uint32_t>(loopIndices.size());
         const uint32_t base = static_cast<uint32_t>(points.size()) - static_cast<uint32_t>(loop.size());
         for (uint32_t i = 0; i < loop.size(); ++i) loopIndices.push_back(base + i);
-        const std::span<uint32_t> indices(loopIndices.begin() + first, loopIndices.end());
+        const std::span<uint32_t> indices(loopIndices.data() + first, loopIndices.size() - first);
         if ((SignedArea(points, indices) > 0.0) != counterClockwise) std::reverse(indices.begin(), indices.end());
         loopStarts.push_back(static_cast<uint32_t>(loopIndices.size()));
     };

@@ -142,7 +142,13 @@ bool StoredSettings::WritePending(int waitMs) {
     if (failing_) Debug::Log("StoredSettings: the pending changes are saved to " + filePath_ + " again");
     failing_ = false;
     flushed_.clear();
+    if (!changes.empty() && sync_) sync_->AfterWrite(filePath_);
     return true;
+}
+
+std::unique_ptr<StorageSync> StoredSettings::SetSync(std::unique_ptr<StorageSync> sync) {
+    std::swap(sync, sync_);
+    return sync;
 }
 
 }  // namespace engine

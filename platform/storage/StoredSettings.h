@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "platform/storage/SettingsDatabase.h"
+#include "platform/storage/StorageSync.h"
 
 namespace engine {
 
@@ -84,6 +85,9 @@ public:
     // Number of keys changed since the last flush (each counted once).
     size_t PendingCount() const { return flushed_.size(); }
 
+    // Replaces the sync told of every write to the file (null: none); returns the previous one.
+    std::unique_ptr<StorageSync> SetSync(std::unique_ptr<StorageSync> sync);
+
 private:
     void RememberFlushedValue(std::string_view key);
     bool OpenFile(const std::string& path);
@@ -95,6 +99,7 @@ private:
     // (nullopt: absent). Save() skips keys whose current value equals it again.
     std::map<std::string, std::optional<int>, std::less<>> flushed_;
     std::unique_ptr<SettingsDatabase> database_;  // null: memory only
+    std::unique_ptr<StorageSync> sync_;           // told of each write; null: none
     std::string filePath_;
     bool savesAtFrameEnd_ = false;  // Save() asks EndFrame() instead of writing
     bool saveRequested_ = false;    // Save() was asked for since the last EndFrame()
