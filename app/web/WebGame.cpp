@@ -36,9 +36,10 @@ struct Page {
     RunOptions options;
     bool headless = false;
     GameSession session;
-    std::unique_ptr<GameWindow> window;  // null when headless
-    SdlPointer* pointer = nullptr;       // owned by engine::Input; null with a scripted pointer
-    FramePacer pacer;                    // measures the frame time (the browser paces the frames)
+    std::unique_ptr<GameWindow> window;      // null when headless
+    SdlPointer* pointer = nullptr;           // owned by engine::Input; null with a scripted pointer
+    FramePacer pacer;                        // measures the frame time (the browser paces the frames)
+    std::unique_ptr<RestartKey> restartKey;  // R: the restart button's click in the next UI step
     bool finished = false;
 };
 
@@ -67,7 +68,7 @@ void PlayFrame() {
     GameWindow& window = *page->window;
     const LoopRequests requests = HandleWindowEvents(window.Window(), page->pointer);
     if (requests.resized) window.FollowDrawableSize();
-    if (requests.restart) PressRestart(page->session.GetScene());
+    if (requests.restart && page->restartKey) page->restartKey->Press();
     // requests.quit is not for a page: a tab is left by closing it, and page.js saves then.
     const int fps = engine::Application::TargetFrameRate();
     page->session.GetScene().RunFrame(static_cast<float>(page->pacer.NextFrameTime(fps)));
@@ -116,6 +117,7 @@ int Start(const std::vector<std::string>& words) {
         OpenSdlSound();  // SDL's Web Audio output; the browser lets it sound from the first touch on
     }
     if (!page->session.LoadScene(error)) return Fail(1, error);
+    page->restartKey = std::make_unique<RestartKey>(page->session.GetScene());
     if (options.events) page->session.ReportEvents(std::cout);
     if (page->window) page->window->Attach();
     NotifyStarted();

@@ -72,13 +72,14 @@ int PlayWindowed(const std::vector<std::string>& args) {
     }
     if (options.events) session.ReportEvents(std::cout);
     window.Attach();
+    RestartKey restartKey(session.GetScene());
 
     FramePacer pacer;
     for (;;) {
         const LoopRequests requests = HandleWindowEvents(window.Window(), pointer);
         if (requests.quit) break;
         if (requests.resized) window.FollowDrawableSize();
-        if (requests.restart) PressRestart(session.GetScene());
+        if (requests.restart) restartKey.Press();
         const int fps = engine::Application::TargetFrameRate();
         session.GetScene().RunFrame(static_cast<float>(pacer.NextFrameTime(fps)));
         window.Window().SwapBuffers();

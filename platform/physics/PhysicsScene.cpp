@@ -104,6 +104,13 @@ void PhysicsScene::PushPoses() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].Get();
         if (!c || !world_.IsValid(c->Handle())) continue;
+        if (c->GetGameObject()->IsDestroyPending()) {
+            // Marked between frames (a level rebuilt from outside the frame): it leaves the
+            // world before this step rather than at the frame's end, so nothing of it meets
+            // what replaced it.
+            if (world_.IsEnabled(c->Handle())) world_.SetEnabled(c->Handle(), false);
+            continue;
+        }
         Mirror& m = mirrors_[i];
         const int layer = c->GetGameObject()->Layer();
         if (layer != m.layer) {

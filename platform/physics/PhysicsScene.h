@@ -6,7 +6,8 @@
 // whose transform moved are placed, kinematic bodies are driven to their
 // transform, dynamic bodies whose transform was moved from outside are placed
 // there), step the world, pull dynamic poses back into their transforms, then
-// deliver the step's trigger reports to the behaviours on both objects.
+// deliver the step's trigger reports to the behaviours on both objects. A collider
+// whose object is marked for destruction takes no part in a step.
 
 #include <memory>
 #include <vector>

@@ -387,6 +387,7 @@ void Scene::RunFrame(float dt) {
     RunSystems(FramePhase::UIEvents);
     RunSystems(FramePhase::Render);
     DestroyMarked();
+    RunSystems(FramePhase::EndOfFrame);
     active_ = previous ? previous : this;
 }
 

@@ -11,7 +11,8 @@
 //   6. Tween systems.
 //   7. UI event systems.
 //   8. Render systems.
-//   9. End of frame: destroy what was marked, children first.
+//   9. End of frame: destroy what was marked, children first; then the systems
+//      that close the frame (the game's saving).
 // Changing the tree while it is walked is deferred, not refused: objects made
 // during a step join the next pass that concerns them.
 
@@ -29,7 +30,7 @@
 namespace engine {
 
 // The frame steps that engine modules plug into.
-enum class FramePhase { Input, Physics, Tweens, UIEvents, Render, COUNT };
+enum class FramePhase { Input, Physics, Tweens, UIEvents, Render, EndOfFrame, COUNT };
 
 // A module's work in one step of the frame. Not owned by the scene.
 class FrameSystem {

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "PhysicsTestHelpers.h"
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 #include "support/AllocationCounter.h"
 #include "support/BulletAllocations.h"
 
