@@ -1,5 +1,5 @@
 // The page in headless Chromium as a phone: it draws the first level, a touch swipe along
-// the tutorial's cut wins it, progress and switches survive a reload (IndexedDB), the
+// the tutorial's cut wins it with the sound playing, progress and switches survive a reload (IndexedDB), the
 // vibration switch is obeyed, the headless runner prints the same event lines as
 // `cutpath run`, the page says so where WebGL2 is missing, and it reports its frame time.
 // Run by `scripts/web.sh test` (node --test).
@@ -43,6 +43,12 @@ async function openGame(browser, query = "?events=1") {
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);  // between two colours
 const outcome = (lines) => events(lines).find((e) => e.event === "level_completed" || e.event === "level_not_passed");
 
+// The page's Web Audio output (SDL's audio context): its state ("none" without one) and clock (s).
+const soundState = (page) => page.evaluate(() => {
+  const c = Module.SDL2 && Module.SDL2.audioContext;
+  return c ? { state: c.state, time: c.currentTime } : { state: "none", time: 0 };
+});
+
 // Swipes from the tutorial's start point to its end point, as the hand shows it.
 async function cutAlongTheTutorial(page) {
   const from = await page.evaluate(() => window.cutpath.screenPoint("SwipeStart"));
@@ -81,7 +87,7 @@ describe("the page on a phone", () => {
     }
   });
 
-  test("a touch swipe along the tutorial cuts the block, the level is won, and a reload loads the next one",
+  test("a touch swipe along the tutorial cuts the block, the sound plays, the level is won; a reload loads the next",
        async () => {
     const profile = mkdtempSync(join(tmpdir(), "cutpath-profile-"));
     try {
@@ -89,6 +95,12 @@ describe("the page on a phone", () => {
       let { page, lines } = await openGame(browser);
       await cutAlongTheTutorial(page);
       await waitFor(lines, outcome, OUTCOME_MS, "the level's outcome");
+      // (whether this headless browser held the sound back before the touch is its own affair: it
+      // need not, without a speaker; after a touch every browser lets it play)
+      const sound = await soundState(page);
+      assert.equal(sound.state, "running", "the sound plays after the first touch");
+      await new Promise((r) => setTimeout(r, 200));
+      assert.ok((await soundState(page)).time > sound.time, "and its clock goes on");
       const played = events(lines).map((e) => e.event);
       assert.deepEqual(played, ["level_loaded", "cut_made", "level_completed"]);
       assert.equal(events(lines).find((e) => e.event === "cut_made").cuts_left, 0);
