@@ -196,7 +196,7 @@
     setInterval(() => {
       const s = frameStats();
       const text = "frame " + s.interval.mean.toFixed(1) + " ms (p95 " + s.interval.p95.toFixed(1) + "), work " +
-                   s.work.mean.toFixed(1) + " ms, " + s.buffer[0] + "x" + s.buffer[1] + " px";
+                   s.work.mean.toFixed(1) + " ms, " + s.buffer[0] + "x" + s.buffer[1];
       box.textContent = text;
       console.log("cutpath: " + text);
     }, 2000);

@@ -191,7 +191,7 @@ describe("the page on a phone", () => {
       assert.ok(after.frames > before.frames, "frames keep coming");
       assert.ok(after.interval.mean > 0 && after.work.mean > 0, "both measured");
       const shown = await page.$eval("#frame-stats", (e) => e.textContent);
-      assert.match(shown, /^frame \d+\.\d ms .* \d+x\d+ px$/);
+      assert.match(shown, /^frame \d+\.\d ms .*, \d+x\d+$/);
       const screen = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
       if (1000 / fps > SLOW_MS) {
         assert.ok(after.buffer[0] * after.buffer[1] < screen, `slow frames at ${after.buffer.join("x")} px`);
