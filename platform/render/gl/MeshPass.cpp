@@ -12,6 +12,7 @@
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/TextureCache.h"
+#include "platform/time/Time.h"
 
 namespace engine::gl {
 
@@ -33,7 +34,13 @@ bool MeshPass::Init(std::string& error) {
           lit_.Uniform("uColor"),          lit_.Uniform("uLightDirection"),
           lit_.Uniform("uLightColor"),     lit_.Uniform("uAmbientSky"),
           lit_.Uniform("uAmbientGround"),  lit_.Uniform("uShadowTexel"),
-          lit_.Uniform("uTexture"),        lit_.Uniform("uShadowMap")};
+          lit_.Uniform("uTexture"),        lit_.Uniform("uShadowMap"),
+          lit_.Uniform("uInner"),          lit_.Uniform("uPattern"),
+          lit_.Uniform("uPatternScale"),   lit_.Uniform("uBoundsMin"),
+          lit_.Uniform("uBoundsMax"),      lit_.Uniform("uCutFace"),
+          lit_.Uniform("uGlow"),           lit_.Uniform("uTime"),
+          lit_.Uniform("uCamera"),         lit_.Uniform("uHazeColor"),
+          lit_.Uniform("uHaze")};
     shadowModel_ = shadow_.Uniform("uModel");
     shadowLightViewProjection_ = shadow_.Uniform("uLightViewProjection");
 
@@ -78,12 +85,25 @@ void MeshPass::SelectVisible(const DrawList& list, const FrameView& view) {
 void MeshPass::Draw(const DrawList& list, const FrameView& view, int width, int height) {
     drawCalls_ = 0;
     SelectVisible(list, view);
+    FitShadow(view);
     ShadowPass(width, height);
     LitPass(view);
 }
 
-void MeshPass::ShadowPass(int width, int height) {
-    // Fit the light's box around the bounding sphere of what is seen.
+namespace {
+
+Vector3 Corner(const Bounds& b, int i) {
+    const Vector3 mn = b.Min(), mx = b.Max();
+    return {(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+}
+
+// Rounds `v` down (or up) to a multiple of `step`: the light's box moves in whole texels,
+// so shadow edges hold still while the view shakes.
+float Snap(float v, float step, bool up) { return (up ? std::ceil(v / step) : std::floor(v / step)) * step; }
+
+}  // namespace
+
+void MeshPass::FitShadow(const FrameView& view) {
     Bounds seen;
     bool any = false;
     for (const DrawItem* item : visible_) {
@@ -93,14 +113,46 @@ void MeshPass::ShadowPass(int width, int height) {
             seen.Encapsulate(item->worldBounds);
         any = true;
     }
+    // The view volume from the eye to the farthest thing seen, as a box.
+    float depth = 0.0f;
+    for (int i = 0; i < 8; ++i) depth = std::max(depth, Vector3::Dot(Corner(seen, i) - view.position, view.forward));
+    const float halfUp = depth * view.tanHalfFovY, halfAcross = halfUp * view.aspect;
+    const Vector3 farCentre = view.position + view.forward * depth;
+    Bounds volume(view.position, Vector3::Zero());
+    for (int i = 0; i < 4; ++i) {
+        volume.Encapsulate(farCentre + view.right * ((i & 1) ? halfAcross : -halfAcross) +
+                           view.up * ((i & 2) ? halfUp : -halfUp));
+    }
+    const Vector3 lo = Vector3::Max(seen.Min(), volume.Min()), hi = Vector3::Min(seen.Max(), volume.Max());
+    shadowBox_ = (lo.x < hi.x && lo.y < hi.y && lo.z < hi.z) ? Bounds::FromMinMax(lo, hi) : seen;
+
     const Vector3 toLight = lighting.towardLight.Normalized();
     const float radius = std::max(seen.extents.Magnitude(), MIN_SHADOW_RADIUS);
     const Vector3 up = std::fabs(toLight.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    // The light looks at the centre of all that is seen from beyond it, so every visible
+    // caster lies in front of the light; across, the map spans only the box in the view.
     const Matrix4x4 lightView = LookAt(seen.center + toLight * (2.0f * radius), seen.center, up);
-    const Matrix4x4 lightProjection = Ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f, zNear = 1e30f, zFar = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 a = lightView.MultiplyPoint3x4(Corner(shadowBox_, i));
+        x0 = std::min(x0, a.x);
+        x1 = std::max(x1, a.x);
+        y0 = std::min(y0, a.y);
+        y1 = std::max(y1, a.y);
+        const Vector3 b = lightView.MultiplyPoint3x4(Corner(seen, i));
+        zNear = std::min(zNear, -b.z);
+        zFar = std::max(zFar, -b.z);
+    }
+    const float span = Snap(std::max({x1 - x0, y1 - y0, MIN_SHADOW_RADIUS}), 0.5f, true);
+    const float texel = span / static_cast<float>(SHADOW_MAP_SIZE);
+    const float cx = Snap((x0 + x1) * 0.5f, texel, false), cy = Snap((y0 + y1) * 0.5f, texel, false);
+    const Matrix4x4 lightProjection = Ortho(cx - span * 0.5f, cx + span * 0.5f, cy - span * 0.5f, cy + span * 0.5f,
+                                            std::max(zNear - 0.5f, 0.01f), zFar + 0.5f);
     const Matrix4x4 lightViewProjection = lightProjection * lightView;
     std::copy(lightViewProjection.m.begin(), lightViewProjection.m.end(), lightViewProjection_);
+}
 
+void MeshPass::ShadowPass(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -138,6 +190,10 @@ void MeshPass::LitPass(const FrameView& view) {
     glUniform3f(u_.ambientSky, lighting.ambientSky.r, lighting.ambientSky.g, lighting.ambientSky.b);
     glUniform3f(u_.ambientGround, lighting.ambientGround.r, lighting.ambientGround.g, lighting.ambientGround.b);
     glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(SHADOW_MAP_SIZE));
+    glUniform1f(u_.time, Time::NowF());
+    glUniform3f(u_.camera, view.position.x, view.position.y, view.position.z);
+    glUniform3f(u_.hazeColor, lighting.hazeColor.r, lighting.hazeColor.g, lighting.hazeColor.b);
+    glUniform3f(u_.haze, lighting.hazeStartZ, lighting.hazeFullZ, lighting.hazeStrength);
     glUniform1i(u_.texture, 0);
     glUniform1i(u_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -167,11 +223,19 @@ void MeshPass::Submit(const DrawItem& item, bool shadowOnly) {
     const Matrix3 normal = NormalMatrix(item.model);
     glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal.data());
     const uint32_t outerTexture = item.texture ? textures_.Get(*item.texture) : textures_.White();
+    const Vector3 mn = item.mesh->bounds.Min(), mx = item.mesh->bounds.Max();
+    glUniform3f(u_.inner, item.innerColor.r, item.innerColor.g, item.innerColor.b);
+    glUniform1i(u_.pattern, static_cast<int>(item.pattern));
+    glUniform1f(u_.patternScale, item.patternScale);
+    glUniform3f(u_.boundsMin, mn.x, mn.y, mn.z);
+    glUniform3f(u_.boundsMax, mx.x, mx.y, mx.z);
+    glUniform1f(u_.glow, item.cutFaceGlow);
     for (size_t s = 0; s < gpu.subMeshes.size(); ++s) {
         const GpuMesh::Range& range = gpu.subMeshes[s];
         if (range.count == 0) continue;
         const bool cutFace = static_cast<int32_t>(s) == gpu.cutFaceSubMesh;
         const Color& c = cutFace ? item.innerColor : item.color;
+        glUniform1i(u_.cutFace, cutFace ? 1 : 0);
         glUniform4f(u_.color, c.r, c.g, c.b, cutFace ? item.color.a : c.a);
         glBindTexture(GL_TEXTURE_2D, cutFace ? textures_.White() : outerTexture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,

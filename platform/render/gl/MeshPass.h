@@ -1,12 +1,15 @@
 #pragma once
 // MeshPass: the lit 3D pass. Renders the shadow map from the one directional
-// light, then every draw item inside the camera's frustum with its colour and
-// texture, its cut faces in the inner colour, lit by the light (filtered
-// shadows) plus a sky/ground ambient term. Opaque items first in list order,
-// then see-through ones (alpha < 1) from far to near.
+// light, then every draw item inside the camera's frustum with its colour,
+// texture and procedural pattern (Material.h), its cut faces in the inner colour
+// (brightened by the item's glow), lit by the light (soft filtered shadows) plus a
+// sky/ground ambient term, and hazed towards the horizon's colour with distance
+// along the view (world z). Opaque items first in list order, then see-through
+// ones (alpha < 1) from far to near.
 //
-// The shadow map covers the bounding sphere of everything the camera sees, so
-// shadows fall inside the view whatever the level's size. Faces are culled by
+// The shadow map covers what the camera sees: the visible items' bounds cut down
+// to the view volume as deep as the farthest of them, fitted in the light's own
+// axes, so its texels go where the picture is. Faces are culled by
 // winding (counter-clockwise about the outward normal; a mirroring view or model
 // matrix flips it on screen).
 // Needs the GL context current from Init() on, destruction included.
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Vector3.h"
 #include "platform/render/gl/GlProgram.h"
 
@@ -31,11 +35,17 @@ struct Lighting {
     Color light{0.85f, 0.82f, 0.74f, 1.0f};
     Color ambientSky{0.50f, 0.53f, 0.60f, 1.0f};
     Color ambientGround{0.30f, 0.28f, 0.26f, 1.0f};
+    // Aerial perspective: from hazeStartZ to hazeFullZ (world z) surfaces fade
+    // towards hazeColor, up to hazeStrength.
+    Color hazeColor{0.8f, 0.88f, 0.95f, 1.0f};
+    float hazeStartZ = 3.0f;
+    float hazeFullZ = 14.0f;
+    float hazeStrength = 0.4f;
 };
 
 class MeshPass {
 public:
-    static constexpr int SHADOW_MAP_SIZE = 2048;  // texels on a side
+    static constexpr int SHADOW_MAP_SIZE = 1024;  // texels on a side
 
     MeshPass(MeshCache& meshes, TextureCache& textures) : meshes_(meshes), textures_(textures) {}
     ~MeshPass();
@@ -45,6 +55,8 @@ public:
     bool Init(std::string& error);
     // Shadow map, then the lit items, into the framebuffer of `width` x `height` bound now.
     void Draw(const DrawList& list, const FrameView& view, int width, int height);
+    // The world box the last shadow map covered (for tests).
+    const Bounds& LastShadowBox() const { return shadowBox_; }
 
     Lighting lighting;
     // Draw calls of the last Draw (shadow and lit passes together).
@@ -54,6 +66,7 @@ public:
 
 private:
     void SelectVisible(const DrawList& list, const FrameView& view);
+    void FitShadow(const FrameView& view);
     void ShadowPass(int width, int height);
     void LitPass(const FrameView& view);
     void Submit(const DrawItem& item, bool shadowOnly);
@@ -65,13 +78,15 @@ private:
     uint32_t shadowFbo_ = 0;
     uint32_t shadowTexture_ = 0;
     float lightViewProjection_[16] = {};
+    Bounds shadowBox_;
     std::vector<const DrawItem*> visible_;  // opaque first, then see-through far to near
     size_t drawCalls_ = 0;
     float viewHandedness_ = 1.0f;  // -1 when the view matrix mirrors (flips the winding on screen)
     struct LitUniforms {
         int model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, color = -1,
             lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, shadowTexel = -1, texture = -1,
-            shadowMap = -1;
+            shadowMap = -1, inner = -1, pattern = -1, patternScale = -1, boundsMin = -1, boundsMax = -1, cutFace = -1,
+            glow = -1, time = -1, camera = -1, hazeColor = -1, haze = -1;
     } u_;
     int shadowModel_ = -1, shadowLightViewProjection_ = -1;
 };

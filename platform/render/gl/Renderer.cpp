@@ -45,6 +45,7 @@ void Renderer::DrawFrame(Scene& scene) {
         const FrameView view = MakeFrameView(*camera);
         CollectDrawList(scene, list_);
         sky_.Draw(view, textures_);
+        meshPass_.lighting.hazeColor = SkyPass::Horizon();
         meshPass_.Draw(list_, view, width, height);
         particles_.Draw(list_, view);
         stats_.items = list_.items.size();
