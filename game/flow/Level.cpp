@@ -35,6 +35,7 @@ void Level::Start() {
     character->OnStuck.Subscribe(this, &Level::Character_OnStuck);
     character->OnCantJump.Subscribe(this, &Level::Character_OnCantJump);
     numberOfCuts = availableNumberOfCuts;
+    startHeight = character->GetTransform()->Position().y;
     traps.clear();
     for (Trap* trap : GetGameObject()->GetComponentsInChildren<Trap>()) {
         traps.emplace_back(trap);
@@ -84,10 +85,12 @@ engine::Coroutine Level::CheckMove() {
     }
     Disarm();
     character->Stop();
-    Lose();
+    Lose(::LossReason::Stuck);
 }
 
-void Level::Lose() {
+void Level::Lose(::LossReason reason) {
+    const bool fell = character && character->GetTransform()->Position().y < startHeight - FALL_DEPTH;
+    lossReason = reason == ::LossReason::Stuck && fell ? ::LossReason::Fell : reason;
     OnLevelLosing.Invoke();
     levelStarted = false;
 }
@@ -95,19 +98,19 @@ void Level::Lose() {
 void Level::Character_OnStuck() {
     Disarm();
     character->Stop();
-    Lose();
+    Lose(::LossReason::Stuck);
 }
 
 void Level::Trap_OnCharacterEnter() {
     Disarm();
     character->Fall();
-    Lose();
+    Lose(::LossReason::Trap);
 }
 
 void Level::Character_OnCantJump() {
     if (numberOfCuts != 0) return;  // he waits before the gap; the next cut sets him going
     Disarm();
-    Lose();
+    Lose(::LossReason::CannotJump);
 }
 
 void Level::Win() {

@@ -43,6 +43,11 @@ public:
     ::LevelCompletionType LevelCompletionType() const { return levelCompletionType; }
     // The level's budget of cuts (not the cuts left).
     int32_t AvailableNumberOfCuts() const { return availableNumberOfCuts; }
+    // Why the level was lost (None before a loss): the trap, the gap he could not jump,
+    // or, when he got stuck or stood still, whether he had fallen more than FALL_DEPTH
+    // below where he started.
+    ::LossReason LossReason() const { return lossReason; }
+    static constexpr float FALL_DEPTH = 0.6f;  // units
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -56,8 +61,9 @@ private:
     void CharacterPrincessAttacked();
     // Drops every outcome subscription: finish, stuck, cannot-jump, traps.
     void Disarm();
-    // Disarmed loss: the hero already handled, OnLevelLosing, run over.
-    void Lose();
+    // Disarmed loss for `reason` (Stuck turns into Fell below the start): the hero already
+    // handled, OnLevelLosing, run over.
+    void Lose(::LossReason reason);
     // Celebration (unless already playing) and OnLevelCompleted.
     void Win();
     engine::Coroutine StartMove();
@@ -76,4 +82,6 @@ private:
     int32_t numberOfCuts = 0;                         // cuts left, never below 0
     std::vector<engine::Ref<Trap>> traps;             // active traps found at start
     engine::Ref<TutorialViewer> tutorialViewer;       // found at start, or none
+    float startHeight = 0.0f;                         // the hero's feet at the start
+    ::LossReason lossReason = ::LossReason::None;
 };

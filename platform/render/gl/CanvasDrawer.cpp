@@ -36,8 +36,16 @@ void DrawElement(const GameObject& go, const Matrix4x4& world, float alpha, UiPa
     const RectTransform* rect = go.GetComponent<RectTransform>();
     if (!rect) return;
     if (const Image* image = go.GetComponent<Image>(); image && image->IsEnabled()) {
-        const uint32_t texture = painter.Textures().Get(image->GetSprite().path);
-        painter.Quad(rect->WorldCorners(), Faded(image->GetColor(), alpha), texture);
+        const std::string& path = image->GetSprite().path;
+        const uint32_t texture = painter.Textures().Get(path);
+        const SliceBorder& s = image->Slice();
+        if (s.IsSet() && !path.empty()) {
+            const float border[4] = {s.left, s.bottom, s.right, s.top};
+            painter.SlicedQuad(world, rect->LocalRect(), Faded(image->GetColor(), alpha), texture,
+                               painter.Textures().SizeOf(path), border, image->SliceScale());
+        } else {
+            painter.Quad(rect->WorldCorners(), Faded(image->GetColor(), alpha), texture);
+        }
     }
     if (const Text* text = go.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty()) {
         painter.Text(text->GetText(), world, rect->LocalRect(), text->FontSize(), Faded(text->GetColor(), alpha));
