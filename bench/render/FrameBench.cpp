@@ -35,6 +35,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr double FRAME_BUDGET_MS = 33.0;  // the slowest frame a player should ever see
+
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Percentile(std::vector<double> v, double p) {
@@ -180,6 +182,11 @@ int main(int argc, char** argv) {
     std::printf(
         "  of it, drawing on the CPU (DrawFrame, without waiting for the rasteriser): p50 %.2f ms, p99 %.2f ms\n",
         Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
+    const auto worst = std::max_element(windowed.begin(), windowed.end());
+    const long over = std::count_if(windowed.begin(), windowed.end(), [](double ms) { return ms > FRAME_BUDGET_MS; });
+    std::printf("  slowest frame: %.2f ms (frame %ld, %.2f s of game time); %ld of %d frames over %.0f ms\n",
+                worst == windowed.end() ? 0.0 : *worst, static_cast<long>(worst - windowed.begin()) + 1,
+                static_cast<double>(worst - windowed.begin() + 1) / 60.0, over, o.frames, FRAME_BUDGET_MS);
 
     // The same level headless.
     std::vector<double> headless;

@@ -14,11 +14,13 @@
 // matrix flips it on screen).
 // Needs the GL context current from Init() on, destruction included.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/Material.h"
 #include "platform/render/gl/GlProgram.h"
 
 namespace engine::gl {
@@ -53,8 +55,10 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
 
     bool Init(std::string& error);
-    // Shadow map, then the lit items, into the framebuffer of `width` x `height` bound now.
-    void Draw(const DrawList& list, const FrameView& view, int width, int height);
+    // Shadow map, then the lit items, into the framebuffer of `width` x `height` bound now;
+    // `beforeSeeThrough` runs between the opaque items and the see-through ones (the sky).
+    void Draw(const DrawList& list, const FrameView& view, int width, int height,
+              const std::function<void()>& beforeSeeThrough = {});
     // The world box the last shadow map covered (for tests).
     const Bounds& LastShadowBox() const { return shadowBox_; }
 
@@ -68,12 +72,18 @@ private:
     void SelectVisible(const DrawList& list, const FrameView& view);
     void FitShadow(const FrameView& view);
     void ShadowPass(int width, int height);
-    void LitPass(const FrameView& view);
+    void LitPass(const FrameView& view, const std::function<void()>& beforeSeeThrough);
+    void UseLit(const FrameView& view);
     void Submit(const DrawItem& item, bool shadowOnly);
 
     MeshCache& meshes_;
     TextureCache& textures_;
-    GlProgram lit_;
+    bool BuildLit(int pattern, std::string& error);
+    // Makes the program of `pattern` current, with this frame's uniforms set on it.
+    void UsePattern(int pattern);
+
+    static constexpr int PATTERN_COUNT = static_cast<int>(SurfacePattern::Metal) + 1;
+    GlProgram lit_[PATTERN_COUNT];  // one lit program per pattern
     GlProgram shadow_;
     uint32_t shadowFbo_ = 0;
     uint32_t shadowTexture_ = 0;
@@ -85,9 +95,14 @@ private:
     struct LitUniforms {
         int model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, color = -1,
             lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, shadowTexel = -1, texture = -1,
-            shadowMap = -1, inner = -1, pattern = -1, patternScale = -1, boundsMin = -1, boundsMax = -1, cutFace = -1,
-            glow = -1, time = -1, camera = -1, hazeColor = -1, haze = -1;
-    } u_;
+            shadowMap = -1, inner = -1, patternScale = -1, boundsMin = -1, boundsMax = -1, cutFace = -1, glow = -1,
+            time = -1, camera = -1, hazeColor = -1, haze = -1, textured = -1;
+    };
+    LitUniforms u_[PATTERN_COUNT];
+    int framesSet_[PATTERN_COUNT] = {};  // the frame each program last had its frame's uniforms set
+    int frame_ = 0;
+    int current_ = -1;                   // the program in use in the lit pass
+    const FrameView* view_ = nullptr;    // of the lit pass under way
     int shadowModel_ = -1, shadowLightViewProjection_ = -1;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenTransition.h"
 #include "platform/render/gl/CanvasDrawer.h"
 #include "platform/render/gl/FrameView.h"
 #include "platform/scene/Scene.h"
@@ -25,7 +26,8 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
     if (!font_.Load((std::filesystem::path(assetDir_) / FONT_PATH).string(), error)) return false;
-    return sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error);
+    return sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error) &&
+           transition_.Init(error);
 }
 
 void Renderer::DrawFrame(Scene& scene) {
@@ -41,12 +43,12 @@ void Renderer::DrawFrame(Scene& scene) {
     stats_ = {};
     Scene* previous = Scene::Active();
     Scene::SetActive(&scene);  // Camera::Main() reads the active scene
-    if (const Camera* camera = Camera::Main()) {
+    const Camera* camera = Camera::Main();
+    if (camera) {
         const FrameView view = MakeFrameView(*camera);
         CollectDrawList(scene, list_);
-        sky_.Draw(view, textures_);
         meshPass_.lighting.hazeColor = SkyPass::Horizon();
-        meshPass_.Draw(list_, view, width, height);
+        meshPass_.Draw(list_, view, width, height, [&] { sky_.Draw(view, textures_); });
         particles_.Draw(list_, view);
         stats_.items = list_.items.size();
         stats_.visibleItems = meshPass_.LastVisibleItems();
@@ -55,10 +57,14 @@ void Renderer::DrawFrame(Scene& scene) {
     }
     painter_.Begin(width, height);
     DrawCanvases(scene, painter_);
+    painter_.End();
+    const size_t canvasQuads = painter_.LastQuadCount();
+    transition_.Finish(camera ? camera->GetComponent<ScreenTransition>() : nullptr, width, height);
+    painter_.Begin(width, height);
     for (const Overlay& overlay : overlays_) overlay(scene, painter_);
     painter_.End();
     Scene::SetActive(previous);
-    stats_.uiQuads = painter_.LastQuadCount();
+    stats_.uiQuads = canvasQuads + painter_.LastQuadCount();
 
     if (++framesSincePrune_ >= PRUNE_EVERY_FRAMES) {
         meshes_.Prune();

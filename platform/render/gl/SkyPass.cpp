@@ -53,7 +53,9 @@ void SkyPass::Draw(const FrameView& view, TextureCache& textures) {
     uint32_t picture = textures.GetIfReadable(sky->texture.IsSet() ? sky->texture.path : DEFAULT_PICTURE, false);
     if (!picture) picture = clear_;
 
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane: only the pixels nothing covers run it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -73,6 +75,7 @@ void SkyPass::Draw(const FrameView& view, TextureCache& textures) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 }  // namespace engine::gl
