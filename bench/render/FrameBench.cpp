@@ -184,9 +184,15 @@ int main(int argc, char** argv) {
         Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
     const auto worst = std::max_element(windowed.begin(), windowed.end());
     const long over = std::count_if(windowed.begin(), windowed.end(), [](double ms) { return ms > FRAME_BUDGET_MS; });
-    std::printf("  slowest frame: %.2f ms (frame %ld, %.2f s of game time); %ld of %d frames over %.0f ms\n",
+    std::printf("  slowest frame: %.2f ms (frame %ld, %.2f s of game time); %ld of %d frames over %.0f ms",
                 worst == windowed.end() ? 0.0 : *worst, static_cast<long>(worst - windowed.begin()) + 1,
                 static_cast<double>(worst - windowed.begin() + 1) / 60.0, over, o.frames, FRAME_BUDGET_MS);
+    int listed = 0;
+    for (size_t i = 0; i < windowed.size() && listed < 8; ++i) {
+        if (windowed[i] <= FRAME_BUDGET_MS) continue;
+        std::printf("%s frame %zu %.1f ms", listed++ == 0 ? ":" : ",", i + 1, windowed[i]);
+    }
+    std::printf("\n");
 
     // The same level headless.
     std::vector<double> headless;

@@ -1,6 +1,8 @@
 #include "platform/render/gl/CanvasDrawer.h"
 
+#include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/GlMath.h"
+#include "platform/render/gl/TextureCache.h"
 #include "platform/render/gl/UiPainter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -66,7 +68,35 @@ void Walk(const GameObject& go, const Matrix4x4& parentWorld, float parentAlpha,
     }
 }
 
+// Prepares the first missing resource below `go`; true when it prepared one.
+bool PrepareBelow(const GameObject& go, float scale, TextureCache& textures, FontAtlas& font) {
+    if (!go.ActiveSelf()) return false;
+    if (const Image* image = go.GetComponent<Image>(); image && image->GetSprite().IsSet()) {
+        const std::string& path = image->GetSprite().path;
+        if (!textures.Has(path)) {
+            textures.Get(path);
+            return true;
+        }
+    }
+    if (const Text* text = go.GetComponent<Text>(); text && font.Prepare(text->FontSize() * scale)) return true;
+    for (const Transform* child : go.GetTransform()->Children()) {
+        if (PrepareBelow(*child->GetGameObject(), scale, textures, font)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool PrepareOneForCanvases(Scene& scene, TextureCache& textures, FontAtlas& font) {
+    CanvasSystem* canvases = scene.FindExtension<CanvasSystem>();
+    if (!canvases) return false;
+    for (Canvas* canvas : canvases->DrawOrder()) {
+        // The size text is drawn at: the canvas's scale, the elements' own scales left out
+        // (a screen waiting to pop in is scaled to nothing).
+        if (PrepareBelow(*canvas->GetGameObject(), canvas->ScaleFactor(), textures, font)) return true;
+    }
+    return false;
+}
 
 void DrawCanvases(Scene& scene, UiPainter& painter) {
     CanvasSystem* canvases = scene.FindExtension<CanvasSystem>();

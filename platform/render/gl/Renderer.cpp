@@ -17,6 +17,7 @@ namespace engine::gl {
 
 namespace {
 constexpr int PRUNE_EVERY_FRAMES = 120;  // how often the copies of dead meshes are freed
+constexpr int RESCAN_EVERY_FRAMES = 30;  // how often the canvases are looked over for what they will need
 }
 
 Renderer::Renderer(std::string assetDir)
@@ -65,6 +66,10 @@ void Renderer::DrawFrame(Scene& scene) {
     painter_.End();
     Scene::SetActive(previous);
     stats_.uiQuads = canvasQuads + painter_.LastQuadCount();
+
+    // After the first frame, one picture or text size the canvases will need per frame.
+    if (framesDrawn_++ > 0 && (preparing_ || framesDrawn_ % RESCAN_EVERY_FRAMES == 0))
+        preparing_ = PrepareOneForCanvases(scene, textures_, font_);
 
     if (++framesSincePrune_ >= PRUNE_EVERY_FRAMES) {
         meshes_.Prune();

@@ -78,6 +78,8 @@ private:
     std::vector<Overlay> overlays_;
     RenderStats stats_;
     int framesSincePrune_ = 0;
+    int framesDrawn_ = 0;
+    bool preparing_ = true;  // the canvases may still need a picture or a text size
 };
 
 // Reads the current framebuffer's `width` x `height` pixels as RGBA8, rows bottom first.

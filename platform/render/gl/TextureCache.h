@@ -28,6 +28,8 @@ public:
     uint32_t Get(const std::string& path, bool mipmaps = true);
     // The same, but 0 when the path is empty or the picture cannot be read.
     uint32_t GetIfReadable(const std::string& path, bool mipmaps = true);
+    // Whether `path` was asked for already (loaded, or found unreadable).
+    bool Has(const std::string& path) const;
     // The size in pixels of a sprite loaded by Get (0 x 0 when it is not loaded or unreadable).
     Vector2 SizeOf(const std::string& path) const;
     // A 1x1 white texture: plain colours draw through it.
