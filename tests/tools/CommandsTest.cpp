@@ -135,11 +135,11 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
     engine::testing::TempDir dir;
     engine::testing::WriteFile(dir / "play.jsonl", R"(# world lines for the cuts; the buttons in pixels of 1080x1920
 {"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.6], "to": [0, 1.4], "duration": 0.3}
-{"t": 7.5, "type": "tap", "x": 540, "y": 300}
+{"t": 7.5, "type": "tap", "x": 540, "y": 260}
 {"t": 8.466, "type": "swipe", "space": "world", "from": [-1.078, 4.837], "to": [-0.673, 1.574], "duration": 0.261}
-{"t": 16.0, "type": "tap", "x": 540, "y": 300}
+{"t": 16.0, "type": "tap", "x": 540, "y": 260}
 {"t": 17.0, "type": "swipe", "space": "world", "from": [-1.8, 3.0], "to": [1.8, 3.0], "duration": 0.3}
-{"t": 25.0, "type": "tap", "x": 540, "y": 300}
+{"t": 25.0, "type": "tap", "x": 540, "y": 260}
 {"t": 26.0, "type": "tap", "x": 110, "y": 1800}
 {"t": 27.0, "type": "swipe", "space": "world", "from": [-2.45, 3.3], "to": [-2.45, 1.9], "duration": 0.3}
 )");
