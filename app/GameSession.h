@@ -21,7 +21,9 @@ public:
     GameSession();
     ~GameSession();  // closes (flushes stored settings)
 
-    // Data folder, log file, stored settings, screen and input backend. False with a one-line error.
+    // Data folder, log file, stored settings, the run's seed, screen and input backend.
+    // False with a one-line error. A data folder that cannot be made is no error: the
+    // store then works in memory and the log says once that progress is not kept.
     bool Open(const RunOptions& options, std::string& error);
     // Loads the scene (and the --level file). False with the loader's one-line error.
     bool LoadScene(std::string& error);
@@ -48,10 +50,19 @@ public:
     static std::string FindAssetDir(const std::string& option);
 
 private:
+    // Saves what a frame's game events stored, as the frame's last step.
+    struct SettingsSaver final : engine::FrameSystem {
+        void RunPhase(engine::Scene&, engine::FramePhase) override;
+    };
+
+    // The data folder with the log, stored settings and SDK files in it; or none, in memory.
+    void OpenDataDir(const std::string& option);
+
     RunOptions options_;
     TemporaryFolder temporaryData_;  // the data folder of a run that leaves the player's alone
     std::string dataDir_;
     std::string assetDir_;
+    SettingsSaver saver_;  // plugged into scene_, so it outlives it
     engine::Scene scene_;
     std::unique_ptr<engine::SceneLoader> loader_;
     std::unique_ptr<EventReporter> reporter_;

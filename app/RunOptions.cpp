@@ -11,10 +11,18 @@ bool ParseDouble(const std::string& s, double& v) {
     return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
 }
 
-bool ParseInt(const std::string& s, int& v) {
+namespace {
+// A whole number in T's range, written in decimal and nothing else.
+template <class T>
+bool ParseWhole(const std::string& s, T& v) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+}  // namespace
+
+bool ParseInt(const std::string& s, int& v) { return ParseWhole(s, v); }
+
+bool ParseSeed(const std::string& s, uint64_t& v) { return ParseWhole(s, v); }
 
 bool ParseScreen(const std::string& s, int& w, int& h) {
     const size_t x = s.find('x');
@@ -62,6 +70,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
                 return false;
             }
             out.frames = n;
+        } else if (a == "--seed") {
+            uint64_t seed = 0;
+            if (!value(v)) return false;
+            if (!ParseSeed(v, seed)) {
+                error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+                return false;
+            }
+            out.seed = seed;
         } else if (a == "--screen") {
             if (!value(v)) return false;
             if (!ParseScreen(v, out.screenWidth, out.screenHeight)) {
@@ -116,8 +132,10 @@ Options of run:
   --frames N        or run N frames
   --screen WxH      screen size in pixels (default 1080x1920)
   --events          print the game's events as JSON lines on stdout
+  --seed N          seed of the run's random generator (level replay order, poses, particles),
+                    to repeat a run; default: from the clock, written to the log
 
-Options of screenshot (and --scene, --assets, --data-dir, --input, --level, --screen, --events):
+Options of screenshot (and --scene, --assets, --data-dir, --input, --level, --screen, --events, --seed):
   --out FILE.png    the picture to write (required)
   --at SECONDS      game time of the frame to keep (default 0: the first frame, where the level
                     loads); the run uses the fixed frame time of run, drawing only that frame

@@ -1,6 +1,11 @@
 // cutpath: the game's executable. With no words (or `cutpath play`) it plays in a
 // window; `cutpath run` plays without one; `cutpath screenshot` draws a frame to a PNG.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,6 +25,20 @@
 #endif
 
 namespace {
+
+#ifdef CUTPATH_WINDOW_PROGRAM
+// Hands the whole command line to the windowed program beside this one; returns only when it cannot
+// be started.
+int ExecWindowed(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string program = (error ? std::filesystem::path(argv[0]) : self).parent_path() / CUTPATH_WINDOW_PROGRAM;
+    argv[0] = const_cast<char*>(program.c_str());
+    execv(program.c_str(), argv);
+    std::cerr << "cutpath: cannot start " << program << ": " << std::strerror(errno) << '\n';
+    return 1;
+}
+#endif
 
 int Run(const std::vector<std::string>& args) {
     cutpath::RunOptions options;
@@ -66,6 +85,9 @@ int BuildFlags(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
+#ifdef CUTPATH_WINDOW_PROGRAM
+    if (words.empty() || words[0] == "play" || words[0] == "screenshot") return ExecWindowed(argv);
+#endif
 #ifdef CUTPATH_WINDOWED
     if (words.empty()) return cutpath::PlayWindowed({});
 #endif

@@ -17,7 +17,7 @@ bool OpenSession(const PlaySetup& setup, GameSession& session, std::string& erro
     RunOptions run = setup.run;
     run.dataDir.clear();
     run.temporaryData = true;
-    engine::Random::InitState(setup.seed);
+    run.seed = setup.seed;  // the session seeds the run's one generator with it
     if (!session.Open(run, error) || !session.LoadScene(error)) return false;
     return setup.inputText.empty() || session.UseInputText(setup.inputText, "<play input>", error);
 }

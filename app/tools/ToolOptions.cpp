@@ -1,6 +1,5 @@
 #include "app/tools/ToolOptions.h"
 
-#include <charconv>
 #include <chrono>
 
 #include "app/tools/WorkerPool.h"
@@ -11,11 +10,6 @@ namespace {
 
 constexpr int MAX_SAMPLES = 1000000;
 constexpr int MAX_JOBS = 256;
-
-bool ParseSeed(const std::string& s, uint64_t& v) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 // The options of `run` that a tool has no use for.
 std::string RefusedRunOption(const RunOptions& run) {

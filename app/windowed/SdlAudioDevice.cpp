@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/audio/Audio.h"
+#include "platform/services/DebugLog.h"
+
 namespace cutpath {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(engine::Mixer& mixer, std::string& error) {
@@ -43,6 +46,13 @@ void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
     auto* device = static_cast<SdlAudioDevice*>(self);
     const int frames = bytes / static_cast<int>(sizeof(float) * engine::Mixer::CHANNELS);
     device->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void OpenSdlSound() {
+    std::string error;
+    auto device = SdlAudioDevice::Open(engine::Audio::GetMixer(), error);
+    if (!device) engine::Debug::Log("no sound: " + error);
+    engine::Audio::SetDevice(std::move(device));
 }
 
 }  // namespace cutpath

@@ -31,4 +31,9 @@ private:
     unsigned device_ = 0;  // SDL_AudioDeviceID; 0: not open
 };
 
+// Puts SDL's default output into engine::Audio's slot; without one (no sound system) the game
+// plays silent, saying so in the log. Before the scene loads: the sound set is made only when
+// there is an output.
+void OpenSdlSound();
+
 }  // namespace cutpath

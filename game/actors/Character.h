@@ -77,10 +77,20 @@ private:
     bool GapAhead();
     // Sphere cast straight down from `origin` into the one-entry buffer.
     bool CastDown(const engine::Vector3& origin, float radius, float maxDistance, uint32_t mask);
-    void StopBeforeTrapGap();
     void Move(const engine::Vector3& displacement);
     // Starts a turn to `facing` unless he already faces it or is turning there.
     void TurnTo(const engine::Vector3& facing, float seconds);
+    // The steps of Update, by the numbers of the header.
+    bool EnterDoor();            // 2: true when the transfer starts (the frame ends)
+    bool GroundAndGapHop();      // 3: false when a trap lies below the gap ahead
+    void StopBeforeTrapGap();    // 4
+    void UpdateLandingFlag();    // 5
+    void StepUpAndSettle();      // 6
+    void Walk();                 // 7
+    void CheckStuck();           // 8
+    void ReportStuck();          // 8, past the stuck delay: effect, "Stuck", OnStuck
+    void KeepPressedToGround();  // 9
+    void ApplyGravity();         // 10
     engine::Coroutine AttackWithEvents();
     engine::Coroutine Transfer();
 

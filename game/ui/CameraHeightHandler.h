@@ -3,7 +3,8 @@
 // along z in steps of 0.1 until the left or the right probe is in view. On a
 // narrower screen the camera ends further back. When the screen changes size (a
 // resized window, a turned phone) it frames again the same way, from where the
-// camera stood at the start, so the play area fits the new shape.
+// camera stood at the start, so the play area fits the new shape. When no probe
+// comes into view within MAX_STEPS, the camera goes back to where it started.
 
 #include "game/ui/CameraHeightPoint.h"
 #include "platform/render/Camera.h"

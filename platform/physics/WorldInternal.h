@@ -46,13 +46,22 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Contact pools sized for a diorama (tens of bodies, a few hundred touching pairs at most) rather than
+// Bullet's 4096 of each, which hold about 4 MB per world; past the pool Bullet takes from the heap.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     struct Slot {
         uint32_t generation = 1;                 // bumped when the collider dies; never 0
         std::unique_ptr<ColliderRecord> record;  // null while the slot is free
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -116,6 +125,8 @@ struct PhysicsWorld::Impl {
 
     void CollectTriggerEvents();
     void ForgetTriggerPairs(const ColliderRecord& record);  // at destruction: queue exits
+    // The dispatcher's pair step: Bullet's own, except for a fixed trigger and a body asleep in it.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 };
 
 inline ColliderRecord* RecordOf(const btCollisionObject* object) {

@@ -62,6 +62,25 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
     previousPairs.swap(currentPairs);
 }
 
+// A static trigger stays awake so that bodies entering it are seen, and Bullet then recomputes every
+// pair it has, each step. A pair whose other side sleeps cannot have changed since it fell asleep
+// (a sleeping body does not move, and a static collider placed anew wakes every body it touches), so
+// its contacts from then are still true and the costly shape test is skipped. A pair never tested yet
+// (no algorithm) is always tested.
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const auto fixedTrigger = [](const btCollisionObject* o) {
+            return o->isStaticObject() && !o->hasContactResponse() && !o->isKinematicObject();
+        };
+        const auto asleep = [](const btCollisionObject* o) { return o->getActivationState() == ISLAND_SLEEPING; };
+        if ((fixedTrigger(a) && asleep(b)) || (fixedTrigger(b) && asleep(a))) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void PhysicsWorld::Impl::ForgetTriggerPairs(const ColliderRecord& record) {
     const uint32_t index = record.handle.index;
     auto broken = [index](uint64_t key) { return TriggerOf(key) == index || OccupantOf(key) == index; };

@@ -107,3 +107,33 @@ TEST_F(CutterSwipes, GetPointFindsThePlaneZeroUnderTheFinger) {
         EXPECT_NEAR(p.z, 0.0f, 1e-4);
     }
 }
+
+// Only a block with a SlicedObject counts: a swipe across a collider of the cuttable
+// layer that has none cuts nothing and costs nothing; across one and a block, the block
+// is cut and the swipe costs one cut.
+TEST_F(CutterSwipes, OnlyCollidersWithASlicedObjectCountAsACut) {
+    const std::string plain = R"({ "name": "Plain", "layer": 10, "position": [0, 0, 0], "components": [
+        { "type": "BoxCollider", "fields": { "size": [1, 1, 1] } } ] })";
+    struct Case {
+        const char* name;
+        std::string objects;
+        std::vector<int> cuts;
+        size_t blocks;
+    };
+    const Case cases[] = {
+        {"a plain collider", plain, {}, 0},
+        {"a plain collider and a block", plain + "," + Block("A", 2, 0), {2}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        cuts.clear();
+        LoadCutter(3, c.objects);
+        Pointer(Swipe(0.1, -1.5f, 0.1f, 3.5f, -0.1f), 0.6f);
+        EXPECT_EQ(cuts, c.cuts);
+        EXPECT_EQ(cutter->AvailableNumberOfCuts, 3 - static_cast<int>(c.cuts.size()));
+        EXPECT_EQ(Blocks(), c.blocks);
+        EXPECT_NE(scene.FindByPath("Plain"), nullptr);
+    }
+}

@@ -74,10 +74,12 @@ TEST_F(Stage, ANewScreenSizeFramesAgainAsAStartAtThatSizeWould) {
     EXPECT_GT(started[2], started[0]);  // the wide one closer
 }
 
-TEST_F(Stage, FramingGivesUpWhenNoProbeCanComeIntoView) {
+// Giving up leaves the camera where the scene put it, not a thousand units back with
+// the level beyond the far plane.
+TEST_F(Stage, FramingGivesUpWhenNoProbeCanComeIntoViewAndPutsTheCameraBack) {
     engine::Debug::ScopedCapture log;
     Load(Framing(-1.0f, 5000.0f));  // probes so far out that they come into view only beyond the far plane
-    EXPECT_NEAR(CameraZ(scene), -1.0f - 0.1f * CameraHeightHandler::MAX_STEPS, 0.5f);
+    EXPECT_EQ(CameraZ(scene), -1.0f);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("no probe came into view"), std::string::npos);
 }

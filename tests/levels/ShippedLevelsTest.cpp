@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <set>
 
 #include "game/cutting/TutorialViewer.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "levels/SessionRun.h"
 #include "platform/time/Time.h"
 
@@ -31,6 +35,54 @@ const std::set<std::string> WITHOUT_A_LOSING_CUT = {"03", "04", "06", "07"};
 // Solutions are written in world units, so they must win on small, common and large phone screens
 // (and on other shapes of screen).
 const std::pair<int, int> SCREENS[] = {{720, 1280}, {1080, 1920}, {1440, 2560}, {1080, 2400}, {1536, 2048}};
+
+// FNV-1a over the bytes of a few numbers.
+template <class T>
+void Mix(uint64_t& hash, std::initializer_list<T> values) {
+    for (T v : values) {
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    }
+}
+
+// The world pose of the object and everything below it, with their particles and
+// animator parameters (the hero's finish pose among them).
+void MixTree(uint64_t& hash, const engine::Transform& t) {
+    const engine::Vector3 p = t.Position();
+    const engine::Quaternion r = t.Rotation();
+    Mix(hash, {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+    const engine::GameObject& go = *t.GetGameObject();
+    if (const auto* fx = go.GetComponent<engine::ParticleSystem>()) {
+        for (const engine::Particle& particle : fx->Particles()) {
+            Mix(hash, {particle.position.x, particle.position.y, particle.position.z});
+        }
+    }
+    if (const auto* animator = go.GetComponent<engine::Animator>()) {
+        for (const engine::AnimatorParameter& parameter : animator->SetParameters()) {
+            Mix(hash, {parameter.id, parameter.value});
+        }
+    }
+    for (const engine::Transform* child : t.Children()) MixTree(hash, *child);
+}
+
+// One hash per frame of the level's solution played in the main scene with this seed,
+// until two seconds after the win (the celebration and the finish pose under way).
+std::vector<uint64_t> FrameHashes(const std::string& level, uint64_t seed) {
+    SessionRun run;
+    run.seed = seed;
+    EXPECT_TRUE(run.Start(LevelFile(level), SolutionFile(level))) << run.error;
+    std::vector<uint64_t> hashes;
+    double until = 20.0;
+    while (engine::Time::Now() + 1e-9 < until) {
+        run.session.RunFrame();
+        if (run.Count("completed") == 1 && until == 20.0) until = engine::Time::Now() + 2.0;
+        uint64_t hash = 14695981039346656037ull;
+        for (const engine::GameObject* root : run.session.GetScene().Roots()) MixTree(hash, *root->GetTransform());
+        hashes.push_back(hash);
+    }
+    return hashes;
+}
 }  // namespace
 
 class ShippedLevel : public ::testing::TestWithParam<std::string> {};
@@ -67,6 +119,15 @@ TEST_P(ShippedLevel, WithoutInputItIsNotWon) {
     EXPECT_EQ(run.Count("completed"), 0);
 }
 
+// Every object's pose (and every particle's place) frame for frame: the same with one
+// seed, run after run.
+TEST_P(ShippedLevel, ItsSolutionPlaysTheSameFrameForFrameWithOneSeed) {
+    const std::vector<uint64_t> first = FrameHashes(GetParam(), 12345);
+    const std::vector<uint64_t> second = FrameHashes(GetParam(), 12345);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t frame = 0; frame < first.size(); ++frame) ASSERT_EQ(first[frame], second[frame]) << "frame " << frame;
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& i) { return "Level" + i.param; });
 
@@ -101,4 +162,23 @@ TEST(ShippedLevels, TheTutorialHandDrawsTheCutEveryFourSeconds) {
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(viewer->Drawing(), c.drawing) << "at " << c.at;
     }
+}
+
+// Each stroke of the hand begins at the start point: Begin moves the line's start marker
+// back there, wherever it was put in between.
+TEST(ShippedLevels, EachTutorialStrokeBeginsAtTheStartPoint) {
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile("01"), ""));
+    run.session.RunFrame();  // the level loads
+    TutorialViewer* viewer = run.session.GetScene().FindObjectOfType<TutorialViewer>();
+    ASSERT_NE(viewer, nullptr);
+    auto marker = [&] { return viewer->GetTransform()->FindPath("Line/First")->Position(); };
+    while (!viewer->Drawing() && engine::Time::Now() < 3.0) run.session.RunFrame();
+    ASSERT_TRUE(viewer->Drawing());
+    const engine::Vector3 start = marker();
+    while (viewer->Drawing()) run.session.RunFrame();
+    viewer->SetFirstPointPosition(start + engine::Vector3(300, -200, 0));
+    while (!viewer->Drawing() && engine::Time::Now() < 8.0) run.session.RunFrame();
+    ASSERT_TRUE(viewer->Drawing());
+    EXPECT_LT(engine::Vector3::Distance(marker(), start), 1e-3f);
 }

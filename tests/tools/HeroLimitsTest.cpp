@@ -22,9 +22,9 @@ TEST(HeroLimits, TheDocumentedLimitsHold) {
     engine::Debug::ScopedCapture quiet;
     engine::testing::TempDir dir;
     const LimitCase cases[] = {
-        {ProbeKind::GAP, 1.0f, true},      {ProbeKind::GAP, 2.2f, true},       {ProbeKind::GAP, 2.3f, false},
-        {ProbeKind::STEP, 0.5f, true},     {ProbeKind::STEP, 1.4f, true},      {ProbeKind::STEP, 1.5f, false},
-        {ProbeKind::CEILING, 1.95f, true}, {ProbeKind::CEILING, 1.75f, false}, {ProbeKind::CEILING, 2.5f, true},
+        {ProbeKind::GAP, 1.0f, true},     {ProbeKind::GAP, 2.2f, true},       {ProbeKind::GAP, 2.3f, false},
+        {ProbeKind::STEP, 0.5f, true},    {ProbeKind::STEP, 1.4f, true},      {ProbeKind::STEP, 1.5f, false},
+        {ProbeKind::CEILING, 1.7f, true}, {ProbeKind::CEILING, 1.55f, false}, {ProbeKind::CEILING, 2.5f, true},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.size));

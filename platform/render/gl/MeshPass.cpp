@@ -1,6 +1,6 @@
 #include "platform/render/gl/MeshPass.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +31,8 @@ MeshPass::~MeshPass() {
 
 bool MeshPass::BuildLit(int pattern, std::string& error) {
     // The pattern is fixed in each program, so that a pixel runs its own pattern's code only.
-    std::string fragment = shaders::MESH_FRAGMENT;
-    const std::string define = "#define PATTERN " + std::to_string(pattern) + "\n";
-    const size_t firstLine = fragment.rfind("#version", 0) == 0 ? fragment.find('\n') + 1 : 0;
-    fragment.insert(firstLine, define);
+    // (The sources start after the version line, which the program's build puts first.)
+    const std::string fragment = "#define PATTERN " + std::to_string(pattern) + "\n" + shaders::MESH_FRAGMENT;
     GlProgram& lit = lit_[pattern];
     if (!lit.Build("mesh pattern " + std::to_string(pattern), shaders::MESH_VERTEX, fragment.c_str(), error))
         return false;
@@ -70,7 +68,8 @@ bool MeshPass::Init(std::string& error) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;  // depth only; glDrawBuffers exists in GL 3.3 and GL ES 3.0 alike
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,6 +1,6 @@
 #include "platform/render/gl/TransitionPass.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/ScreenTransition.h"
 #include "platform/render/gl/Shaders.h"
