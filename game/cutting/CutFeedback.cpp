@@ -17,7 +17,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int MAX_CHIPS = 80;         // per stroke
+constexpr int MAX_CHIPS = 80;           // per stroke
 constexpr float FLASH_OVERHANG = 0.2f;  // units the streak runs on past the blocks at each end
 
 // World bounds of an object's mesh, or false when it has none.
@@ -37,20 +37,11 @@ bool MeshBounds(const engine::GameObject& go, engine::Bounds& out) {
 
 // The part [t0, t1] of the segment a + (b - a) t, t in 0..1, inside the box seen along z; false if none.
 bool ClipXY(const Vector3& a, const Vector3& b, const engine::Bounds& box, float& t0, float& t1) {
-    t0 = 0.0f;
-    t1 = 1.0f;
-    const float from[2] = {a.x, a.y}, along[2] = {b.x - a.x, b.y - a.y};
-    const float lo[2] = {box.Min().x, box.Min().y}, hi[2] = {box.Max().x, box.Max().y};
-    for (int k = 0; k < 2; ++k) {
-        if (std::fabs(along[k]) < 1e-6f) {
-            if (from[k] < lo[k] || from[k] > hi[k]) return false;
-            continue;
-        }
-        float e0 = (lo[k] - from[k]) / along[k], e1 = (hi[k] - from[k]) / along[k];
-        if (e0 > e1) std::swap(e0, e1);
-        t0 = std::max(t0, e0);
-        t1 = std::min(t1, e1);
-    }
+    if (!engine::LineInRect(engine::Vector2(a), engine::Vector2(b - a), engine::Vector2(box.Min()),
+                            engine::Vector2(box.Max()), t0, t1))
+        return false;
+    t0 = std::max(t0, 0.0f);
+    t1 = std::min(t1, 1.0f);
     return t0 <= t1;
 }
 
@@ -173,9 +164,9 @@ void CutFeedback::Update() {
         const float u = engine::Mathf::Clamp01((now - counterStartedAt) / counterSeconds);
         // Up fast, then back down through a small dip below 1, settling at 1.
         const float v = (u - 0.25f) / 0.75f;
-        const float s = u < 0.25f ? engine::Mathf::Lerp(1.0f, counterPunch, engine::Mathf::EaseOutQuad(u / 0.25f))
-                                  : 1.0f + (counterPunch - 1.0f) * (1.0f - v) * (1.0f - v) *
-                                               std::cos(v * engine::Mathf::PI * 1.5f);
+        const float s =
+            u < 0.25f ? engine::Mathf::Lerp(1.0f, counterPunch, engine::Mathf::EaseOutQuad(u / 0.25f))
+                      : 1.0f + (counterPunch - 1.0f) * (1.0f - v) * (1.0f - v) * std::cos(v * engine::Mathf::PI * 1.5f);
         t->SetLocalScale({s, s, s});
         if (u >= 1.0f) {
             t->SetLocalScale(Vector3::One());

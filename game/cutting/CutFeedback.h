@@ -47,14 +47,14 @@ private:
     engine::Ref<engine::Transform> counter;        // the cuts counter that bounces
     float flashWidth = 70.0f;                      // canvas units across the streak at its start
     float flashSeconds = 0.28f;
-    float glowSeconds = 0.5f;         // of the cut faces' glow
-    float partDistance = 0.14f;       // units each piece is drawn away from the cut at most
-    float partSeconds = 0.32f;        // out and back
-    float chipsPerUnit = 34.0f;       // chips per unit of cut length
-    float chipSpeedUp = 1.6f;         // units / s every chip also rises
-    float shakeAmplitude = 0.07f;     // units
+    float glowSeconds = 0.5f;      // of the cut faces' glow
+    float partDistance = 0.14f;    // units each piece is drawn away from the cut at most
+    float partSeconds = 0.32f;     // out and back
+    float chipsPerUnit = 34.0f;    // chips per unit of cut length
+    float chipSpeedUp = 1.6f;      // units / s every chip also rises
+    float shakeAmplitude = 0.07f;  // units
     float shakeSeconds = 0.22f;
-    float counterPunch = 1.35f;       // the counter's scale at the top of its bounce
+    float counterPunch = 1.35f;  // the counter's scale at the top of its bounce
     float counterSeconds = 0.3f;
 
     std::array<Parting, PIECE_SLOTS> partings{};

@@ -24,9 +24,9 @@
 
 // One release that split something.
 struct CutStroke {
-    engine::Vector3 from, to;                      // the swipe's ends on the plane z = 0 (world)
-    engine::Vector3 normal;                        // of the upright cut plane, unit
-    std::span<engine::GameObject* const> pieces;   // the pieces made; valid during the call only
+    engine::Vector3 from, to;                     // the swipe's ends on the plane z = 0 (world)
+    engine::Vector3 normal;                       // of the upright cut plane, unit
+    std::span<engine::GameObject* const> pieces;  // the pieces made; valid during the call only
 };
 
 class Cutter : public engine::Behaviour {

@@ -48,10 +48,12 @@ bool Material::HasFloat(int32_t id) const {
 
 bool SurfacePatternFromName(std::string_view name, SurfacePattern& out) {
     static constexpr std::pair<std::string_view, SurfacePattern> NAMES[] = {
-        {"plain", SurfacePattern::Plain},     {"wood", SurfacePattern::Wood},       {"planks", SurfacePattern::Planks},
-        {"stone", SurfacePattern::Stone},     {"ground", SurfacePattern::Ground},   {"brick", SurfacePattern::Brick},
-        {"plaster", SurfacePattern::Plaster}, {"shingles", SurfacePattern::Shingles}, {"leaves", SurfacePattern::Leaves},
-        {"water", SurfacePattern::Water},     {"metal", SurfacePattern::Metal},
+        {"plain", SurfacePattern::Plain},     {"wood", SurfacePattern::Wood},
+        {"planks", SurfacePattern::Planks},   {"stone", SurfacePattern::Stone},
+        {"ground", SurfacePattern::Ground},   {"brick", SurfacePattern::Brick},
+        {"plaster", SurfacePattern::Plaster}, {"shingles", SurfacePattern::Shingles},
+        {"leaves", SurfacePattern::Leaves},   {"water", SurfacePattern::Water},
+        {"metal", SurfacePattern::Metal},
     };
     for (const auto& [n, p] : NAMES) {
         if (n == name) {

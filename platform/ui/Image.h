@@ -26,7 +26,8 @@ struct SliceBorder {
 // Written as one number for all four edges or [left, bottom, right, top]; none negative.
 template <>
 struct FieldTraits<SliceBorder> : ValueFieldTraits<SliceBorder> {
-    static constexpr const char* KIND = "a slice border: pixels, or [left, bottom, right, top] in pixels, none negative";
+    static constexpr const char* KIND =
+        "a slice border: pixels, or [left, bottom, right, top] in pixels, none negative";
     static bool Read(SliceBorder& f, const FieldReader& r);
     static void Write(const SliceBorder& f, FieldWriter& w) { w.Numbers(f.left, f.bottom, f.right, f.top); }
 };

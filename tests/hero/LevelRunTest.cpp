@@ -214,7 +214,8 @@ TEST_F(LevelRun, TheLossSaysWhyTheLevelWasLost) {
         {"trap", LevelBuilder().Ground(-3, 12).Trap(2, 3, 0.8f).Hero(0).Check(0).Finish(8), false, LossReason::Trap},
         {"trap gap, no cut left", TrapGap(1), true, LossReason::CannotJump},
         {"wall", LevelBuilder().Ground(-3, 12).Wall(2, 3, 0, 3).Hero(0).Check(0).Finish(8), false, LossReason::Stuck},
-        {"pit", LevelBuilder().Ground(-3, 2).Ground(2, 5, -2).Wall(5, 6, -2, 3).Ground(6, 12).Hero(0).Check(0).Finish(9),
+        {"pit",
+         LevelBuilder().Ground(-3, 2).Ground(2, 5, -2).Wall(5, 6, -2, 3).Ground(6, 12).Hero(0).Check(0).Finish(9),
          false, LossReason::Fell},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "game/cutting/SlicedObject.h"
 #include "levels/SessionRun.h"
+#include "platform/mesh/MeshFilter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -50,8 +51,11 @@ TEST(CutFeedback, ACutIsSeenAndThenAllRestsWithThePhysicsUntouched) {
         for (SlicedObject* piece : pieces) {
             const auto* renderer = piece->GetComponent<engine::MeshRenderer>();
             EXPECT_GT(renderer->CutFaceGlow(), 0.3f);
-            // An upright cut: each piece drawn away from it, to its own side.
-            const float side = piece->GetTransform()->Position().x > 0.0f ? 1.0f : -1.0f;
+            // An upright cut: each piece drawn away from it, to its own side (a piece's object
+            // stands where the block stood; its mesh holds its part).
+            const engine::Vector3 middle = piece->GetTransform()->TransformPoint(
+                piece->GetComponent<engine::MeshFilter>()->SharedMesh()->bounds.center);
+            const float side = middle.x > 0.0f ? 1.0f : -1.0f;
             EXPECT_GT(renderer->DrawOffset().x * side, 0.02f);
             sideways += renderer->DrawOffset().x;
         }
@@ -83,7 +87,8 @@ TEST(CutFeedback, ACutIsSeenAndThenAllRestsWithThePhysicsUntouched) {
 // The losing screen says why: the wrong cut of the trap-gap level leaves the hero stuck.
 TEST(LosingScreen, SaysWhyTheLevelWasLost) {
     SessionRun run;
-    ASSERT_TRUE(run.Start(CUTPATH_SOURCE_DIR "/assets/levels/05.json", CUTPATH_SOURCE_DIR "/assets/levels/05.wrong.jsonl"))
+    ASSERT_TRUE(
+        run.Start(CUTPATH_SOURCE_DIR "/assets/levels/05.json", CUTPATH_SOURCE_DIR "/assets/levels/05.wrong.jsonl"))
         << run.error;
     run.RunUntil(10.0, "not_passed");
     ASSERT_EQ(run.Count("not_passed"), 1);

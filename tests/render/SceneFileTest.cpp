@@ -111,8 +111,8 @@ TEST_F(RenderSceneFileTest, AMaterialNamesItsPatternAndItsScale) {
     EXPECT_EQ(Material::Get("test.oak")->patternScale, 2.0f);
     EXPECT_EQ(Material::Get("test.plain")->pattern, SurfacePattern::Plain);
     EXPECT_EQ(Material::Get("test.plain")->patternScale, 1.0f);
-    for (const char* name : {"plain", "wood", "planks", "stone", "ground", "brick", "plaster", "shingles", "leaves",
-                             "water", "metal"}) {
+    for (const char* name :
+         {"plain", "wood", "planks", "stone", "ground", "brick", "plaster", "shingles", "leaves", "water", "metal"}) {
         SurfacePattern p{};
         EXPECT_TRUE(SurfacePatternFromName(name, p)) << name;
     }

@@ -73,7 +73,8 @@ TEST(Look, TheHeadsUpLabelsStandOutFromEveryBackdrop) {
         const Picture p = game.Capture();
         p.SaveIfAsked(std::string("hud-") + level);
         std::string backdrop;
-        for (BackgroundUnit* unit : game.Scene().FindObjectsOfType<BackgroundUnit>()) backdrop = unit->GetGameObject()->Name();
+        for (BackgroundUnit* unit : game.Scene().FindObjectsOfType<BackgroundUnit>())
+            backdrop = unit->GetGameObject()->Name();
         for (const char* name : {"LevelLabel", "CutsLabel"}) {
             const engine::Text* label = TextNamed(game, name);
             ASSERT_NE(label, nullptr) << name;
@@ -91,9 +92,9 @@ TEST(Look, TheHeadsUpLabelsStandOutFromEveryBackdrop) {
 PixelRect OnScreen(OffscreenGame& game, const engine::Bounds& box) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i = 0; i < 8; ++i) {
-        const engine::Vector3 p = game.Project({(i & 1) ? box.Max().x : box.Min().x,
-                                                (i & 2) ? box.Max().y : box.Min().y,
-                                                (i & 4) ? box.Max().z : box.Min().z});
+        const engine::Vector3 p =
+            game.Project({(i & 1) ? box.Max().x : box.Min().x, (i & 2) ? box.Max().y : box.Min().y,
+                          (i & 4) ? box.Max().z : box.Min().z});
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
@@ -102,7 +103,9 @@ PixelRect OnScreen(OffscreenGame& game, const engine::Bounds& box) {
     return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
 }
 
-bool Overlap(const PixelRect& a, const PixelRect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
 
 // The shown elements (images and labels) of a screen object, with their rectangles.
 std::vector<std::pair<std::string, PixelRect>> ElementsOf(engine::GameObject* screen) {
@@ -144,7 +147,8 @@ TEST(Look, TheEndOfLevelScreensLeaveTheHeroInView) {
             {"hero", OnScreen(game, engine::Bounds(feet + engine::Vector3{0, 0.95f, 0}, {0.9f, 1.9f, 0.9f}))}};
         if (engine::GameObject* finish = game.Find("Finish")) {
             const engine::Vector3 f = finish->GetTransform()->Position();
-            keep.emplace_back("celebration", OnScreen(game, engine::Bounds(f + engine::Vector3{0, 1.2f, 0}, {1.6f, 2.4f, 0.2f})));
+            keep.emplace_back("celebration",
+                              OnScreen(game, engine::Bounds(f + engine::Vector3{0, 1.2f, 0}, {1.6f, 2.4f, 0.2f})));
         }
         for (const auto& [name, rect] : ElementsOf(screen)) {
             for (const auto& [what, where] : keep) EXPECT_FALSE(Overlap(rect, where)) << name << " covers the " << what;
@@ -208,8 +212,8 @@ TEST(Look, TheNextLevelOpensOutOfTheOldPicture) {
     const PixelRect button = ScreenRectOf(*next->GetComponent<engine::RectTransform>());
     const double tap = engine::Time::Now() + 0.1;
     game.SetPointerScript(R"({"t": )" + std::to_string(tap) + R"(, "type": "tap", "x": )" +
-                          std::to_string((button.x0 + button.x1) / 2) +
-                          R"(, "y": )" + std::to_string((button.y0 + button.y1) / 2) + "}\n");
+                          std::to_string((button.x0 + button.x1) / 2) + R"(, "y": )" +
+                          std::to_string((button.y0 + button.y1) / 2) + "}\n");
     game.RunUntil(tap + 0.1);
     const Picture opening = game.Capture();
     opening.SaveIfAsked("transition-opening");

@@ -60,12 +60,9 @@ TEST_F(UiTest, AnImageSliceBorderIsOneNumberOrFourAndNoneNegative) {
         SliceBorder expect;
     };
     const Case cases[] = {
-        {"31", true, {31, 31, 31, 31}},
-        {"[112, 0, 112, 8]", true, {112, 0, 112, 8}},
-        {"[1, 2, 3]", false, {}},
-        {"-4", false, {}},
-        {"[1, 2, -3, 4]", false, {}},
-        {"\"wide\"", false, {}},
+        {"31", true, {31, 31, 31, 31}}, {"[112, 0, 112, 8]", true, {112, 0, 112, 8}},
+        {"[1, 2, 3]", false, {}},       {"-4", false, {}},
+        {"[1, 2, -3, 4]", false, {}},   {"\"wide\"", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slice);

@@ -318,15 +318,14 @@ void SlicedPictures(const std::string& dir, std::vector<std::string>& failed) {
 // blade.png: the cuts counter's icon, a cleaver with a wooden handle.
 void Blade(const std::string& dir, std::vector<std::string>& failed) {
     Canvas c(128, 128);
-    const Rgba steel{0.86f, 0.9f, 0.95f, 1}, edge{1, 1, 1, 1}, dark{0.12f, 0.14f, 0.2f, 1},
-        wood{0.62f, 0.38f, 0.2f, 1};
+    const Rgba steel{0.86f, 0.9f, 0.95f, 1}, edge{1, 1, 1, 1}, dark{0.12f, 0.14f, 0.2f, 1}, wood{0.62f, 0.38f, 0.2f, 1};
     auto blade = [](float x, float y, float grow) { return RoundRect(x, y, 52, 50, 40 + grow, 30 + grow, 8 + grow); };
     auto handle = [](float x, float y, float grow) { return Capsule(x, y, 94, 66, 118, 92, 9 + grow); };
     c.Fill([&](float x, float y) { return std::min(blade(x, y, 5), handle(x, y, 5)); }, dark);
     c.Fill([&](float x, float y) { return handle(x, y, 0); }, wood);
     c.Fill([&](float x, float y) { return blade(x, y, 0); }, steel);
     c.Fill([](float x, float y) { return RoundRect(x, y, 52, 76, 38, 4, 3); }, edge);  // the sharpened edge
-    c.Fill([](float x, float y) { return Circle(x, y, 76, 34, 6); }, dark);             // the hanging hole
+    c.Fill([](float x, float y) { return Circle(x, y, 76, 34, 6); }, dark);            // the hanging hole
     if (!c.Save(dir + "/blade.png")) failed.push_back("blade.png");
 }
 

@@ -27,8 +27,6 @@ MeshPass::~MeshPass() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-
-
 bool MeshPass::BuildLit(int pattern, std::string& error) {
     // The pattern is fixed in each program, so that a pixel runs its own pattern's code only.
     // (The sources start after the version line, which the program's build puts first.)
@@ -36,14 +34,18 @@ bool MeshPass::BuildLit(int pattern, std::string& error) {
     GlProgram& lit = lit_[pattern];
     if (!lit.Build("mesh pattern " + std::to_string(pattern), shaders::MESH_VERTEX, fragment.c_str(), error))
         return false;
-    u_[pattern] = {lit.Uniform("uModel"),          lit.Uniform("uNormalMatrix"),  lit.Uniform("uViewProjection"),
-                   lit.Uniform("uLightViewProjection"), lit.Uniform("uColor"), lit.Uniform("uLightDirection"),
-                   lit.Uniform("uLightColor"),     lit.Uniform("uAmbientSky"),    lit.Uniform("uAmbientGround"),
-                   lit.Uniform("uShadowTexel"),    lit.Uniform("uTexture"),       lit.Uniform("uShadowMap"),
-                   lit.Uniform("uInner"),          lit.Uniform("uPatternScale"),  lit.Uniform("uBoundsMin"),
-                   lit.Uniform("uBoundsMax"),      lit.Uniform("uCutFace"),       lit.Uniform("uGlow"),
-                   lit.Uniform("uTime"),           lit.Uniform("uCamera"),        lit.Uniform("uHazeColor"),
-                   lit.Uniform("uHaze"),           lit.Uniform("uTextured")};
+    u_[pattern] = {lit.Uniform("uModel"),          lit.Uniform("uNormalMatrix"),
+                   lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
+                   lit.Uniform("uColor"),          lit.Uniform("uLightDirection"),
+                   lit.Uniform("uLightColor"),     lit.Uniform("uAmbientSky"),
+                   lit.Uniform("uAmbientGround"),  lit.Uniform("uShadowTexel"),
+                   lit.Uniform("uTexture"),        lit.Uniform("uShadowMap"),
+                   lit.Uniform("uInner"),          lit.Uniform("uPatternScale"),
+                   lit.Uniform("uBoundsMin"),      lit.Uniform("uBoundsMax"),
+                   lit.Uniform("uCutFace"),        lit.Uniform("uGlow"),
+                   lit.Uniform("uTime"),           lit.Uniform("uCamera"),
+                   lit.Uniform("uHazeColor"),      lit.Uniform("uHaze"),
+                   lit.Uniform("uTextured")};
     return true;
 }
 
@@ -92,7 +94,8 @@ void MeshPass::SelectVisible(const DrawList& list, const FrameView& view) {
     const auto distance = [&](const DrawItem* i) { return (i->worldBounds.center - view.position).SqrMagnitude(); };
     std::stable_sort(visible_.begin(), firstClear,
                      [&](const DrawItem* a, const DrawItem* b) { return distance(a) < distance(b); });
-    std::sort(firstClear, visible_.end(), [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
+    std::sort(firstClear, visible_.end(),
+              [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
 }
 
 void MeshPass::Draw(const DrawList& list, const FrameView& view, int width, int height,

@@ -101,8 +101,8 @@ private:
     LitUniforms u_[PATTERN_COUNT];
     int framesSet_[PATTERN_COUNT] = {};  // the frame each program last had its frame's uniforms set
     int frame_ = 0;
-    int current_ = -1;                   // the program in use in the lit pass
-    const FrameView* view_ = nullptr;    // of the lit pass under way
+    int current_ = -1;                 // the program in use in the lit pass
+    const FrameView* view_ = nullptr;  // of the lit pass under way
     int shadowModel_ = -1, shadowLightViewProjection_ = -1;
 };
 

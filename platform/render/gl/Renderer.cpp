@@ -18,7 +18,7 @@ namespace engine::gl {
 namespace {
 constexpr int PRUNE_EVERY_FRAMES = 120;  // how often the copies of dead meshes are freed
 constexpr int RESCAN_EVERY_FRAMES = 30;  // how often the canvases are looked over for what they will need
-}
+}  // namespace
 
 Renderer::Renderer(std::string assetDir)
     : assetDir_(std::move(assetDir)), textures_(assetDir_), meshPass_(meshes_, textures_), painter_(textures_, font_) {}

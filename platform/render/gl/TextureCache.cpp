@@ -51,7 +51,7 @@ uint32_t UploadRgbaTexture(const unsigned char* pixels, int width, int height, b
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
+    if (mipmaps && pixels) {
         // Made here rather than by glGenerateMipmap: a software driver builds those with a
         // shader it compiles on first use, a long stall in the middle of play.
         std::vector<unsigned char> level(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4),

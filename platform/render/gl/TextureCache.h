@@ -47,7 +47,8 @@ private:
 };
 
 // Uploads RGBA8 pixels (rows bottom first) as a new texture with linear filtering,
-// repeating in s and clamped in t; returns its id (owned by the caller).
+// repeating in s and clamped in t; returns its id (owned by the caller). Null `pixels`
+// make room for a picture drawn into later (no mipmaps then).
 uint32_t UploadRgbaTexture(const unsigned char* pixels, int width, int height, bool mipmaps);
 
 }  // namespace engine::gl

@@ -4,6 +4,7 @@
 
 #include "platform/render/ScreenTransition.h"
 #include "platform/render/gl/Shaders.h"
+#include "platform/render/gl/TextureCache.h"
 
 namespace engine::gl {
 
@@ -31,13 +32,8 @@ void TransitionPass::Release() {
 void TransitionPass::Keep(int width, int height) {
     if (!texture_ || textureWidth_ != width || textureHeight_ != height) {
         Release();
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        texture_ = UploadRgbaTexture(nullptr, width, height, false);  // room for a frame
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
