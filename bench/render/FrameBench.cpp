@@ -10,7 +10,11 @@
 //   - resident memory after the run (and its peak), and the private part of it (heap and anonymous
 //     mappings, not the driver's code).
 //
-//   render_frame_bench [--frames N] [--screen WxH] [--level FILE]
+//   render_frame_bench [--frames N] [--screen WxH] [--level FILE | --levels] [--input FILE]
+//
+// --levels plays the main scene's own list (level 1, then on) instead of one level; --input
+// replaces the level's solution with a pointer script (e.g. a win, the NEXT button, the next
+// level's cut), so the frames of a screen appearing and of a level change are measured too.
 //
 // Prints one line per figure. Run from a Release build (build type RelWithDebInfo or Release).
 
@@ -60,17 +64,20 @@ long StatusKb(const std::string& key) {
 struct Options {
     int frames = 600;
     int width = 1080, height = 1920;
-    std::string level;  // empty: the shipped level with the most draw items
+    std::string level;    // empty: the shipped level with the most draw items
+    bool levels = false;  // the main scene's own list of levels
+    std::string input;    // empty: the level's solution
 };
 
 cutpath::RunOptions SessionOptions(const Options& o, const std::string& level, const std::string& dataDir) {
     cutpath::RunOptions r;
-    r.level = level;
+    r.level = o.levels ? "" : level;
     r.dataDir = dataDir;
     r.screenWidth = o.width;
     r.screenHeight = o.height;
     const fs::path solution = fs::path(level).replace_extension(".solution.jsonl");
     if (fs::exists(solution)) r.input = solution.string();
+    if (!o.input.empty()) r.input = o.input;
     return r;
 }
 
@@ -123,12 +130,19 @@ bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, c
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i], v = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--levels") {
+            o.levels = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const std::string a = argv[i], v = argv[++i];
         if (a == "--frames")
             o.frames = std::stoi(v);
         else if (a == "--level")
             o.level = v;
+        else if (a == "--input")
+            o.input = v;
         else if (a == "--screen" && v.find('x') != std::string::npos) {
             o.width = std::stoi(v.substr(0, v.find('x')));
             o.height = std::stoi(v.substr(v.find('x') + 1));
@@ -154,7 +168,7 @@ int main(int argc, char** argv) {
     std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n",
                 startupMs, o.width, o.height);
 
-    const std::string level = o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
+    const std::string level = o.levels ? firstLevel : o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
 
     // The windowed build's frames.
     std::vector<double> windowed, drawOnly;

@@ -1,5 +1,7 @@
 #include "game/ui/LevelTransition.h"
 
+#include "platform/input/Input.h"
+
 ENGINE_REGISTER_COMPONENT(LevelTransition);
 
 void LevelTransition::Fields(engine::FieldVisitor& v) {
@@ -11,19 +13,22 @@ void LevelTransition::Fields(engine::FieldVisitor& v) {
 
 void LevelTransition::Start() {
     if (CompleteScreen* s = completeScreen.Get()) {
-        s->OnEnableAll.Subscribe(this, &LevelTransition::Screen_OnEnableAll);
         if (Button* b = s->CompleteButton()) b->OnClick.Subscribe(this, &LevelTransition::Button_OnClick);
     }
     if (LosingScreen* s = losingScreen.Get()) {
-        s->OnEnableAll.Subscribe(this, &LevelTransition::Screen_OnEnableAll);
         if (Button* b = s->RestartButton()) b->OnClick.Subscribe(this, &LevelTransition::Button_OnClick);
     }
 }
 
-void LevelTransition::Screen_OnEnableAll(bool shown) {
-    if (shown) {
-        if (engine::ScreenTransition* t = transition.Get()) t->Arm(true);
-    }
+void LevelTransition::Update() {
+    engine::ScreenTransition* t = transition.Get();
+    if (!t) return;
+    const CompleteScreen* complete = completeScreen.Get();
+    const LosingScreen* losing = losingScreen.Get();
+    const bool screenUp = (complete && complete->IsShown()) || (losing && losing->IsShown());
+    const bool pressed = engine::Input::GetMouseButton(engine::Input::PRIMARY_BUTTON) ||
+                         engine::Input::GetMouseButtonDown(engine::Input::PRIMARY_BUTTON);
+    t->Arm(screenUp && pressed);
 }
 
 void LevelTransition::Button_OnClick() {

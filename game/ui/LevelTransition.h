@@ -1,8 +1,10 @@
 #pragma once
 // LevelTransition: the short change into the next level. While the completion or the
-// losing screen is up, the screen transition keeps the picture; the screen's button
-// (next level, retry) starts it, so the new level opens out of the old picture
-// instead of appearing at once. The level itself loads as the button says, at once.
+// losing screen is up and the pointer is down (a press that may become the button's
+// click), the screen transition keeps the picture; the screen's button (next level,
+// retry) starts it, so the new level opens out of the old picture instead of
+// appearing at once. The level itself loads as the button says, at once. Keeping
+// only while pressed spares the drawing a copy of every frame the screen stands idle.
 
 #include "game/ui/CompleteScreen.h"
 #include "game/ui/LosingScreen.h"
@@ -13,10 +15,10 @@ class LevelTransition : public engine::Behaviour {
     ENGINE_COMPONENT(LevelTransition)
 public:
     void Start() override;
+    void Update() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    void Screen_OnEnableAll(bool shown);
     void Button_OnClick();
 
     engine::Ref<engine::ScreenTransition> transition;  // on the camera

@@ -64,8 +64,7 @@ struct Bounds {
 // The parameters [t0, t1] for which the line p + d t lies inside the rectangle lo .. hi
 // (edges included); false when the line misses it. A line along an axis inside the
 // rectangle's span on the other one has t0 = -inf and t1 = +inf on that axis.
-inline bool LineInRect(const Vector2& p, const Vector2& d, const Vector2& lo, const Vector2& hi, float& t0,
-                       float& t1) {
+inline bool LineInRect(const Vector2& p, const Vector2& d, const Vector2& lo, const Vector2& hi, float& t0, float& t1) {
     t0 = -INFINITY;
     t1 = INFINITY;
     const float ps[2] = {p.x, p.y}, ds[2] = {d.x, d.y}, los[2] = {lo.x, lo.y}, his[2] = {hi.x, hi.y};

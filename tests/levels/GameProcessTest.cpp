@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Level 1 won, NEXT, level 2 won, NEXT: in the main scene on the default screen.
-constexpr const char* TWO_WINS = R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.6], "to": [0, 1.4], "duration": 0.3}
+constexpr const char* TWO_WINS =
+    R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.6], "to": [0, 1.4], "duration": 0.3}
 {"t": 7.5, "type": "tap", "x": 540, "y": 260}
 {"t": 8.5, "type": "swipe", "space": "world", "from": [-1.8, 3.0], "to": [1.8, 3.0], "duration": 0.3}
 {"t": 16.0, "type": "tap", "x": 540, "y": 260}

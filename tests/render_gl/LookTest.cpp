@@ -198,26 +198,29 @@ TEST(Look, ANineSlicePanelKeepsItsCornersWhenStretched) {
 }
 
 // The completion screen's button loads the next level at once, and the new level opens out of
-// the old picture: just after the tap the screen's corners still show the old frame while its
-// middle shows the new level; a moment later the old picture is gone.
+// the old picture: the frame drawn while the finger is on the button is kept; just after the
+// release the screen's corners still show it while its middle shows the new level; a moment
+// later the old picture is gone.
 TEST(Look, TheNextLevelOpensOutOfTheOldPicture) {
     OffscreenGame game;
     game.Open("", "", W, H);
     std::ifstream in(AssetPath("levels/01.solution.jsonl"));
     game.SetPointerScript(std::string(std::istreambuf_iterator<char>(in), {}));
     game.RunUntil(5.0);  // won, the completion screen up
-    const Picture old = game.Capture();
     engine::GameObject* next = game.Find("Next");
     ASSERT_NE(next, nullptr);
     const PixelRect button = ScreenRectOf(*next->GetComponent<engine::RectTransform>());
-    const double tap = engine::Time::Now() + 0.1;
-    game.SetPointerScript(R"({"t": )" + std::to_string(tap) + R"(, "type": "tap", "x": )" +
-                          std::to_string((button.x0 + button.x1) / 2) + R"(, "y": )" +
-                          std::to_string((button.y0 + button.y1) / 2) + "}\n");
-    game.RunUntil(tap + 0.1);
+    const double press = engine::Time::Now() + 0.1, release = press + 0.1;
+    const std::string at = R"(, "x": )" + std::to_string((button.x0 + button.x1) / 2) + R"(, "y": )" +
+                           std::to_string((button.y0 + button.y1) / 2) + "}\n";
+    game.SetPointerScript(R"({"t": )" + std::to_string(press) + R"(, "type": "down")" + at + R"({"t": )" +
+                          std::to_string(release) + R"(, "type": "up")" + at);
+    game.RunUntil(press + 0.05);
+    const Picture old = game.Capture();  // drawn with the finger down: kept
+    game.RunUntil(release + 0.05);
     const Picture opening = game.Capture();
     opening.SaveIfAsked("transition-opening");
-    game.RunUntil(tap + 1.0);
+    game.RunUntil(release + 1.0);
     const Picture opened = game.Capture();
     opened.SaveIfAsked("transition-opened");
 

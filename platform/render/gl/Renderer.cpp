@@ -27,8 +27,11 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
     if (!font_.Load((std::filesystem::path(assetDir_) / FONT_PATH).string(), error)) return false;
-    return sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error) &&
-           transition_.Init(error);
+    if (!(sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error) &&
+          transition_.Init(error)))
+        return false;
+    transition_.WarmUp();
+    return true;
 }
 
 void Renderer::DrawFrame(Scene& scene) {

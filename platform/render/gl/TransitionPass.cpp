@@ -48,23 +48,36 @@ void TransitionPass::Keep(int width, int height) {
     held_ = true;
 }
 
+void TransitionPass::DrawKept(float progress, float aspect) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform1f(uProgress_, progress);
+    glUniform1f(uAspect_, aspect);
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void TransitionPass::WarmUp() {
+    Keep(1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    DrawKept(0.5f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    Release();
+}
+
 void TransitionPass::Finish(const ScreenTransition* transition, int width, int height) {
     if (width <= 0 || height <= 0) return;
     const float progress = transition ? transition->Progress() : -1.0f;
     if (progress >= 0.0f && held_) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        program_.Use();
-        glUniform1f(uProgress_, progress);
-        glUniform1f(uAspect_, static_cast<float>(width) / static_cast<float>(height));
-        glUniform1i(program_.Uniform("uTexture"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindVertexArray(vao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
+        DrawKept(progress, static_cast<float>(width) / static_cast<float>(height));
         return;  // the kept picture stays until the transition has played out
     }
     if (transition && transition->IsArmed()) {

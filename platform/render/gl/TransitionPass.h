@@ -25,6 +25,11 @@ public:
     TransitionPass& operator=(const TransitionPass&) = delete;
 
     bool Init(std::string& error);
+    // Copies one pixel of the window and draws one pixel of the program, so that a software
+    // driver compiles both now (it does so on first use, which would be a long frame when a
+    // screen first arms the transition or a level first opens out of the old picture).
+    // The pixel drawn is cleared by the next frame.
+    void WarmUp();
     // Over the frame of `width` x `height` just drawn into the default framebuffer: the
     // kept picture when `transition` runs, then a copy of the frame when it is armed.
     // `transition` may be null (no transition in the scene).
@@ -34,6 +39,7 @@ public:
 
 private:
     void Keep(int width, int height);
+    void DrawKept(float progress, float aspect);
     void Release();
 
     GlProgram program_;
