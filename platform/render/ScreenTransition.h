@@ -1,7 +1,7 @@
 #pragma once
 // ScreenTransition: a soft change from one picture to the next, on the camera's object.
 //
-// While armed, the renderer keeps a copy of every frame it draws (at half its size).
+// While armed, the renderer keeps a copy of every frame it draws (at the frame's size).
 // Begin(seconds) then makes the following frames show that last kept picture over
 // the new scene, giving way to it through a widening round opening in the middle of
 // the screen with a soft edge, over `seconds` of game time. So a scene that changes
