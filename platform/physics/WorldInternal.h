@@ -35,6 +35,10 @@ struct ColliderRecord {
     bool isCharacter = false;  // owned by a CharacterMover (kinematic capsule)
     bool inWorld = false;      // currently added to the Bullet world
     uint64_t userId = 0;
+    // Bumped whenever the record is applied to Bullet anew (shape, layer, motion, trigger or
+    // enabled changed): with the slot, its generation and the transform it tells whether the
+    // collider is still the one a query met earlier.
+    uint32_t revision = 0;
 
     bool Moves() const { return motion != Motion::Static; }
     // Body origin (centre of mass) relative to the owner's pose, in the pose's frame.
