@@ -102,8 +102,6 @@ std::string LargestLevel(const std::string& assets, const std::string& dataDir) 
     return best;
 }
 
-}  // namespace
-
 // Milliseconds each step of opening the game took.
 struct OpenTimes {
     double session = 0;  // GameSession::Open: settings, save, services
@@ -135,6 +133,8 @@ bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, c
     times = {Ms(t1 - t0), Ms(t2 - t1), Ms(Clock::now() - t2)};
     return true;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
