@@ -20,3 +20,6 @@ enum class LevelCompletionType : int32_t { ReachFinishLine = 0, RescuePrincess =
 
 // Whether a holder's blocks become its children.
 enum class HoldingType : int32_t { Static = 0, Movable = 1 };
+
+// Why a level was lost, as the losing screen tells the player.
+enum class LossReason : int32_t { None = 0, Stuck = 1, Trap = 2, CannotJump = 3, Fell = 4 };

@@ -122,7 +122,15 @@ uint32_t TextureCache::Load(const std::string& path, bool mipmaps) {
     }
     const uint32_t id = UploadRgbaTexture(pixels, w, h, mipmaps);
     stbi_image_free(pixels);
+    sizes_[path] = {static_cast<float>(w), static_cast<float>(h)};
     return id;
+}
+
+bool TextureCache::Has(const std::string& path) const { return textures_.count(path) != 0; }
+
+Vector2 TextureCache::SizeOf(const std::string& path) const {
+    const auto it = sizes_.find(path);
+    return it == sizes_.end() ? Vector2{} : it->second;
 }
 
 }  // namespace engine::gl
