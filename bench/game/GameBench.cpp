@@ -6,7 +6,8 @@
 //
 //   cmake --build build-rel --target game_bench && build-rel/bench/game/game_bench
 //
-// BM_SteadyFrames/0: level 07, the hero walking after the cut, the pieces at rest (frames 150 .. 204).
+// BM_SteadyFrames/0: level 07, after the cut: the pieces settling, the hero's turn and his walk up to the
+//   finish's door (frames 60 .. 112; he enters it at 113 and the level is won at 170).
 // BM_SteadyFrames/1: level 07, the completion screen idle, pieces at rest (frames 420 .. 719).
 //   Goal: allocsPerFrame 0. realTimeFactor: game time over CPU time, frames alone.
 //   (Frames where something starts still allocate: the cut, the pieces' first landings while Bullet's
@@ -100,7 +101,7 @@ const std::string& LargestLevel() {
 void BM_SteadyFrames(benchmark::State& state) {
     const bool idleScreen = state.range(0) == 1;
     Session session;
-    session.RunFrames(idleScreen ? 419 : 149);
+    session.RunFrames(idleScreen ? 419 : 59);
     const uint64_t before = engine::bench::HeapAllocations();
     const double start = CpuSeconds();
     for (auto _ : state) session.game.RunFrame();
@@ -152,7 +153,7 @@ void BM_Run60s(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SteadyFrames)->Arg(0)->Iterations(55)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrames)->Arg(0)->Iterations(53)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyFrames)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cut)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run60s)->Iterations(9)->Unit(benchmark::kMillisecond);
