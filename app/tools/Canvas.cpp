@@ -76,6 +76,18 @@ void Canvas::FillRect(int x, int y, int width, int height, Rgb color) {
     }
 }
 
+void Canvas::DrawPixels(int x, int y, int width, int height, int channels, const uint8_t* pixels) {
+    for (int py = std::max(0, -y); py < height && y + py < height_; ++py) {
+        for (int px = std::max(0, -x); px < width && x + px < width_; ++px) {
+            const uint8_t* from = pixels + static_cast<size_t>(py * width + px) * static_cast<size_t>(channels);
+            uint8_t* to = &rgb_[static_cast<size_t>((y + py) * width_ + x + px) * 3];
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+}
+
 void Canvas::Blend(int x, int y, Rgb color, uint8_t coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage == 0) return;
     uint8_t* p = &rgb_[static_cast<size_t>(y * width_ + x) * 3];

@@ -32,6 +32,10 @@ public:
     // The width Text would draw.
     int TextWidth(float px, const std::string& text) const;
 
+    // Copies a picture of `width` x `height` pixels (`channels` bytes a pixel, 3 RGB or 4 RGBA with
+    // the alpha ignored, rows top first) with its top left corner at (x, y), clipped to the canvas.
+    void DrawPixels(int x, int y, int width, int height, int channels, const uint8_t* pixels);
+
     // Writes the picture as a PNG. False with a one-line error.
     bool SavePng(const std::string& file, std::string& error) const;
 

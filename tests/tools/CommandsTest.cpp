@@ -101,32 +101,53 @@ TEST(SolveCommand, FindsAndWritesAWinThatRunWinsWithAndRepeatsWithItsSeed) {
     EXPECT_NE(run.out.find("level_completed"), std::string::npos) << run.out;
 }
 
+// The main scene's levels as `cutpath levels --json` judges them with these extra words.
+json CheckedLevels(const engine::testing::TempDir& dir, const std::vector<std::string>& words) {
+    std::vector<std::string> all = {"levels", "--json", "--seed", "1"};
+    all.insert(all.end(), words.begin(), words.end());
+    const Result r = Cutpath(dir, all);
+    const json j = json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out << r.err;
+    if (j.is_discarded()) return json::object();
+    EXPECT_EQ(r.code, j["ok"] ? 0 : 1) << r.err;
+    return j;
+}
+
 // levels checks every level of the main scene: its solution wins at three screen sizes, no input
-// does not win, its wrong cut loses. A level without a wrong cut is reported for that alone (some
-// shipped levels have no cut that loses: see ShippedLevelsTest).
+// does not win, its wrong cut loses. A level that stops doing so fails, named with its problem.
 TEST(LevelsCommand, EveryShippedLevelWinsWithItsSolutionAndLosesWithItsWrongCut) {
     engine::testing::TempDir dir;
-    const Result r = Cutpath(dir, {"levels", "--json", "--samples", "2", "--seed", "9", "--limit", "12"});
-    const json j = json::parse(r.out);
-    EXPECT_EQ(r.code, j["ok"] ? 0 : 1) << r.err;
-    ASSERT_GE(j["levels"].size(), 10u);
+    const json j = CheckedLevels(dir, {"--samples", "2", "--limit", "12"});
+    ASSERT_GE(j["levels"].size(), 30u);
     for (const json& level : j["levels"]) {
-        const std::string name = level["file"];
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(level["file"].get<std::string>());
+        EXPECT_TRUE(level["ok"]) << level["problems"];
         EXPECT_EQ(level["solution"]["result"], "won");
         EXPECT_EQ(level["solution"]["wins_at"].size(), 3u);
         EXPECT_GT(level["time_to_win"].get<double>(), 1.0);
         EXPECT_NE(level["no_input"]["result"], "won");
+        EXPECT_EQ(level["wrong_cut"]["result"], "lost");
         EXPECT_EQ(level["samples"], 2);
-        if (level["wrong_cut"].is_null()) {
-            const std::string wrong = fs::path(name).stem().string() + ".wrong.jsonl";
-            EXPECT_EQ(level["problems"], (json{"no wrong-cut script " + wrong}));
-        } else {
-            EXPECT_EQ(level["wrong_cut"]["result"], "lost");
-            EXPECT_TRUE(level["ok"]) << level["problems"];
-        }
     }
     EXPECT_TRUE(j["levels"][0]["tutorial"]);
+}
+
+// Every level other than a tutorial is a puzzle: random swipes (200 a level, seed 1) win it at
+// most a quarter of the time. Thousands of plays: the optimised build checks it (a minute or two
+// on two cores); the sanitized Debug build plays the few samples of the test above.
+TEST(LevelsCommand, EveryPuzzleIsWonByChanceAtMostAQuarterOfTheTime) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "the chance-win rates are measured in the optimised build";
+#endif
+    engine::testing::TempDir dir;
+    const json j = CheckedLevels(dir, {"--samples", "200", "--max-chance", "0.25", "--jobs", "2"});
+    ASSERT_GE(j["levels"].size(), 30u);
+    for (const json& level : j["levels"]) {
+        SCOPED_TRACE(level["file"].get<std::string>());
+        EXPECT_TRUE(level["ok"]) << level["problems"];
+        EXPECT_GE(level["samples_that_cut"].get<int>(), 100);
+        if (!level["tutorial"]) EXPECT_LE(level["chance_win_rate"].get<double>(), 0.25);
+    }
 }
 
 // stats reads what a real game wrote: the first level won, the second lost and restarted from the
