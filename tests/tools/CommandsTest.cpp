@@ -146,7 +146,9 @@ TEST(LevelsCommand, EveryPuzzleIsWonByChanceAtMostAQuarterOfTheTime) {
         SCOPED_TRACE(level["file"].get<std::string>());
         EXPECT_TRUE(level["ok"]) << level["problems"];
         EXPECT_GE(level["samples_that_cut"].get<int>(), 100);
-        if (!level["tutorial"]) EXPECT_LE(level["chance_win_rate"].get<double>(), 0.25);
+        if (!level["tutorial"]) {
+            EXPECT_LE(level["chance_win_rate"].get<double>(), 0.25);
+        }
     }
 }
 

@@ -109,7 +109,9 @@ TEST(SceneLevels, ListsTheMainScenesLevelsInPlayOrderWithTheirScripts) {
         const std::string n = std::to_string(i + 1);
         EXPECT_EQ(levels[i].name, "levels/" + std::string(n.size() < 2 ? "0" : "") + n + ".json");
         EXPECT_EQ(lists.full[i], i);
-        if (i >= 2) EXPECT_EQ(lists.pool[i - 2], i);
+        if (i >= 2) {
+            EXPECT_EQ(lists.pool[i - 2], i);
+        }
     }
     EXPECT_EQ(levels[0].name, "levels/01.json");
     EXPECT_TRUE(levels[0].tutorial);
