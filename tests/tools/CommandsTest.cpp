@@ -164,7 +164,7 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
 {"t": 17.0, "type": "swipe", "space": "world", "from": [-1.8, 3.0], "to": [1.8, 3.0], "duration": 0.3}
 {"t": 25.0, "type": "tap", "x": 540, "y": 260}
 {"t": 26.0, "type": "tap", "x": 110, "y": 1800}
-{"t": 27.0, "type": "swipe", "space": "world", "from": [-2.25, 3.3], "to": [-2.25, 1.9], "duration": 0.3}
+{"t": 27.0, "type": "swipe", "space": "world", "from": [-1.0, 2.5], "to": [1.0, 2.5], "duration": 0.3}
 )");
     const std::string data = dir / "data";
     ASSERT_EQ(Cutpath(dir, {"run", "--data-dir", data, "--input", dir / "play.jsonl", "--seconds", "34"}).code, 0);
