@@ -7,13 +7,7 @@
 # Builds the program as scripts/play.sh does, unless CUTPATH_BIN names one already built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${CUTPATH_BIN:-}" ]; then
-  scripts/install-deps.sh
-  BUILD=${CUTPATH_BUILD:-build}
-  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCUTPATH_TESTS=OFF -DCUTPATH_BENCH=OFF >/dev/null
-  cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target cutpath
-  CUTPATH_BIN="$BUILD/app/cutpath"
-fi
+CUTPATH_BIN=${CUTPATH_BIN:-$(scripts/build-game.sh)}
 DOC=docs/levels.md
 START='<!-- levels table: scripts/level-table.sh -->'
 END='<!-- end of levels table -->'

@@ -32,5 +32,5 @@ void LevelTransition::Update() {
 }
 
 void LevelTransition::Button_OnClick() {
-    if (engine::ScreenTransition* t = transition.Get()) t->Start(seconds);
+    if (engine::ScreenTransition* t = transition.Get()) t->Begin(seconds);
 }

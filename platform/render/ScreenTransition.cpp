@@ -8,7 +8,7 @@ ENGINE_REGISTER_COMPONENT(ScreenTransition);
 
 void ScreenTransition::Arm(bool armed) { armed_ = armed; }
 
-void ScreenTransition::Start(float seconds) {
+void ScreenTransition::Begin(float seconds) {
     if (!(seconds > 0.0f)) return;
     armed_ = false;
     startedAt_ = Time::Now();

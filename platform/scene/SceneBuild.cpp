@@ -1,9 +1,8 @@
 #include "platform/scene/SceneBuild.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/WholeFile.h"
 #include "platform/scene/DocumentReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/JsonDocument.h"
@@ -11,17 +10,6 @@
 #include "platform/scene/SceneFile.h"
 
 namespace engine {
-
-namespace {
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return !in.bad();
-}
-}  // namespace
 
 SceneBuild::SceneBuild(const SceneLoader& loader) : loader_(loader) {}
 
@@ -43,7 +31,8 @@ GameObject* SceneBuild::NewObject(const std::string& name, Transform* parent, bo
 bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out) {
     const FaultPlace top{spec.display, ""};
     std::string content;
-    if (!spec.text && !ReadWholeFile(spec.file, content)) return Fail(top, "cannot read the file");
+    std::string readError;  // unused: the fault names the file as the reference gave it
+    if (!spec.text && !ReadWholeFile(spec.file.string(), content, readError)) return Fail(top, "cannot read the file");
     std::string reason;
     std::unique_ptr<JsonDocument> json = JsonDocument::Parse(spec.text ? *spec.text : content, reason);
     if (!json) return Fail(top, reason);

@@ -77,7 +77,7 @@ TEST_F(EffectsTest, ATransitionRunsForItsSecondsOfGameTimeAndStartingDisarmsIt) 
     EXPECT_LT(transition->Progress(), 0.0f);
     transition->Arm(true);
     EXPECT_TRUE(transition->IsArmed());
-    transition->Start(0.5f);
+    transition->Begin(0.5f);
     EXPECT_FALSE(transition->IsArmed());
     EXPECT_FLOAT_EQ(transition->Progress(), 0.0f);
     Run(0.25f);

@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "render_gl/OffscreenGame.h"
+#include "support/TempDir.h"
 
 namespace rendergl {
 namespace {
@@ -159,8 +160,8 @@ TEST(Look, TheEndOfLevelScreensLeaveTheHeroInView) {
 // A sliced card keeps its rounded corners' size in pixels when it is stretched: the clear
 // pixels in a corner square are as many on a wide card as on a square one.
 TEST(Look, ANineSlicePanelKeepsItsCornersWhenStretched) {
-    TempFolder dir;
-    const std::string scene = dir.File("slice.json");
+    engine::testing::TempDir dir;
+    const std::string scene = dir / "slice.json";
     std::ofstream(scene) << R"({ "objects": [
       { "name": "Camera", "position": [0, 0, -10], "components": [ { "type": "Camera", "fields": { "isMain": true } } ] },
       { "name": "UI", "components": [ { "type": "Canvas", "fields": { "referenceResolution": [540, 960] } } ],
