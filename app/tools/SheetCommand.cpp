@@ -3,30 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 
 #include "app/GameSession.h"
 #include "app/tools/Canvas.h"
 #include "app/tools/ToolOptions.h"
-
-// stb's PNG reader, private to this file (static functions): the GL backend links its own copy.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wcast-qual"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wuseless-cast"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace cutpath {
 
@@ -40,20 +20,14 @@ constexpr float LABEL_PX = 18.0f, TITLE_PX = 26.0f;             // text heights
 constexpr int LABEL_ROOM = 26, TITLE_ROOM = 40;                 // pixels a label and the title take
 constexpr Rgb BACKGROUND{34, 38, 46}, TEXT{236, 238, 242};
 
-// One decoded picture (RGB, rows top first).
+// One picture and its label.
 struct Picture {
     std::string label;
-    int width = 0, height = 0;
-    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    RgbPicture pixels;
 };
 
 bool Load(const std::string& file, Picture& out, std::string& error) {
-    int channels = 0;
-    out.pixels.reset(stbi_load(file.c_str(), &out.width, &out.height, &channels, 3));
-    if (!out.pixels) {
-        error = file + ": cannot read the PNG (" + stbi_failure_reason() + ")";
-        return false;
-    }
+    if (!ReadPng(file, out.pixels, error)) return false;
     out.label = fs::path(file).stem().string();
     return true;
 }
@@ -62,8 +36,8 @@ bool Load(const std::string& file, Picture& out, std::string& error) {
 bool Compose(const SheetOptions& options, const std::vector<Picture>& pictures, std::string& error) {
     int cellW = 0, cellH = 0;
     for (const Picture& p : pictures) {
-        cellW = std::max(cellW, p.width);
-        cellH = std::max(cellH, p.height);
+        cellW = std::max(cellW, p.pixels.width);
+        cellH = std::max(cellH, p.pixels.height);
     }
     const int count = static_cast<int>(pictures.size());
     const int columns = std::min(options.columns, count);
@@ -78,7 +52,7 @@ bool Compose(const SheetOptions& options, const std::vector<Picture>& pictures, 
         const Picture& p = pictures[static_cast<size_t>(i)];
         const int x = MARGIN + (i % columns) * (cellW + MARGIN);
         const int y = top + (i / columns) * (cellH + LABEL_ROOM + MARGIN);
-        sheet.DrawPixels(x + (cellW - p.width) / 2, y, p.width, p.height, 3, p.pixels.get());
+        sheet.DrawPicture(x + (cellW - p.pixels.width) / 2, y, p.pixels);
         const int w = sheet.TextWidth(LABEL_PX, p.label);
         sheet.Text(x + (cellW - w) / 2, y + cellH + static_cast<int>(LABEL_PX), LABEL_PX, p.label, TEXT);
     }
@@ -101,7 +75,7 @@ bool ParseSheetOptions(const std::vector<std::string>& args, SheetOptions& out, 
                 return false;
             }
         } else if (a.rfind("--", 0) == 0) {
-            error = "unknown option " + a;
+            error = "unknown option \"" + a + "\"";
             return false;
         } else {
             out.pictures.push_back(a);

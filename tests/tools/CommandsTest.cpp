@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@ using rendergl::RunProgram;
 constexpr double LIMIT_SECONDS = 600.0;  // generous for sanitizer builds on a small machine
 
 std::string Level(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
+std::string Sprite(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/sprites/" + n + ".png"; }
 
 struct Result {
     int code = -1;
@@ -228,6 +231,31 @@ TEST(HeroLimitsCommand, MeasuresOnProbeLevelsItCanKeep) {
     EXPECT_NE(run.out.find("level_completed"), std::string::npos) << run.out << run.err;
 }
 
+// The width and height of a PNG, from its header.
+std::pair<int, int> PngSize(const std::string& bytes) {
+    auto word = [&bytes](size_t at) {
+        int v = 0;
+        for (size_t i = at; i < at + 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[i]);
+        return v;
+    };
+    return bytes.size() < 24 ? std::pair{0, 0} : std::pair{word(16), word(20)};
+}
+
+// sheet lays pictures out in rows of --columns cells the size of the largest, each labelled, the
+// title above: 12-pixel margins, 26 pixels of label under a cell, 40 of title.
+TEST(SheetCommand, LaysThePicturesOutInCellsTheSizeOfTheLargest) {
+    engine::testing::TempDir dir;
+    const std::pair<int, int> hand = PngSize(engine::testing::ReadFile(Sprite("hand")));
+    const std::pair<int, int> marker = PngSize(engine::testing::ReadFile(Sprite("marker")));
+    ASSERT_GT(hand.first, marker.first);
+    const Result r = Cutpath(dir, {"sheet", "--out", dir / "sheet.png", "--columns", "2", "--title", "Sprites",
+                                   Sprite("hand"), Sprite("marker"), Sprite("marker")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const int cellW = std::max(hand.first, marker.first), cellH = std::max(hand.second, marker.second);
+    EXPECT_EQ(PngSize(engine::testing::ReadFile(dir / "sheet.png")),
+              (std::pair{12 + 2 * (cellW + 12), 12 + 40 + 2 * (cellH + 26 + 12)}));
+}
+
 struct BadCall {
     std::vector<std::string> words;
     int code;
@@ -249,6 +277,11 @@ TEST(ToolCommands, RefuseBadCallsWithOneLine) {
         {{"levels", "--json", "--markdown"}, 2, "give --json or --markdown, not both"},
         {{"stats", "--seed", "1"}, 2, "cutpath stats: unknown option \"--seed\""},
         {{"stats", "--out"}, 2, "--out needs a value"},
+        {{"sheet", Sprite("hand")}, 2, "cutpath sheet: --out SHEET.png is required"},
+        {{"sheet", "--out", dir / "s.png"}, 2, "name at least one picture to lay out"},
+        {{"sheet", "--out", dir / "s.png", "--columns", "0", Sprite("hand")}, 2, "--columns takes a whole number"},
+        {{"sheet", "--out", dir / "s.png", "--seed", "1"}, 2, "unknown option \"--seed\""},
+        {{"sheet", "--out", dir / "s.png", dir / "missing.png"}, 1, "missing.png: cannot read the PNG"},
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(c.words[0] + " " + (c.words.size() > 1 ? c.words.back() : ""));
