@@ -113,6 +113,8 @@ Usage:
                                      check every level of the main scene: solution, no input, wrong cut
   cutpath stats [--data-dir DIR]... [--out FUNNEL.png] [--json]
                                      the level funnel from the analytics reports of a data folder
+  cutpath sheet --out SHEET.png [--columns N] [--title TEXT] PICTURE.png...
+                                     lay pictures out on one contact sheet, each labelled with its name
   cutpath build-flags --platform ios|android [--defines "A;B"] [--data-dir DIR]
                                      print the compile flags of the stored build switches
   cutpath build-flags --set NAME=0|1 [--data-dir DIR]

@@ -14,6 +14,7 @@
 #include "app/RunOptions.h"
 #include "app/tools/HeroLimits.h"
 #include "app/tools/LevelsCommand.h"
+#include "app/tools/SheetCommand.h"
 #include "app/tools/SolveCommand.h"
 #include "app/tools/StatsCommand.h"
 #include "framework/settings/BuildFlagsCommand.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     if (words[0] == "levels") return cutpath::RunLevels(rest);
     if (words[0] == "stats") return cutpath::RunStats(rest);
     if (words[0] == "hero-limits") return cutpath::RunHeroLimits(rest);
+    if (words[0] == "sheet") return cutpath::RunSheet(rest);
 #ifdef CUTPATH_WINDOWED
     if (words[0] == "play") return cutpath::PlayWindowed(rest);
     if (words[0] == "screenshot") return cutpath::RunScreenshot(rest);

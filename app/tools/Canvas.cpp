@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-// stb's image writer and font rasteriser, private to this file (static functions): the GL backend
-// links its own copy, and this one must not clash with it.
+// stb's PNG reader and writer and its font rasteriser, private to this file (static functions): the GL
+// backend links its own copy, and this one must not clash with it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -15,6 +15,14 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wcast-qual"
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wuseless-cast"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -42,6 +50,18 @@ int NextCodePoint(const std::string& s, size_t& i) {
 }
 
 }  // namespace
+
+bool ReadPng(const std::string& file, RgbPicture& out, std::string& error) {
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &out.width, &out.height, &channels, 3);
+    if (!pixels) {
+        error = file + ": cannot read the PNG (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.rgb.assign(pixels, pixels + static_cast<size_t>(out.width * out.height) * 3);
+    stbi_image_free(pixels);
+    return true;
+}
 
 Canvas::Canvas(int width, int height, Rgb background)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), rgb_(static_cast<size_t>(width_ * height_) * 3) {
@@ -72,6 +92,18 @@ void Canvas::FillRect(int x, int y, int width, int height, Rgb color) {
             p[0] = color.r;
             p[1] = color.g;
             p[2] = color.b;
+        }
+    }
+}
+
+void Canvas::DrawPicture(int x, int y, const RgbPicture& picture) {
+    for (int py = std::max(0, -y); py < picture.height && y + py < height_; ++py) {
+        for (int px = std::max(0, -x); px < picture.width && x + px < width_; ++px) {
+            const uint8_t* from = &picture.rgb[static_cast<size_t>(py * picture.width + px) * 3];
+            uint8_t* to = &rgb_[static_cast<size_t>((y + py) * width_ + x + px) * 3];
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
         }
     }
 }

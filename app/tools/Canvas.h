@@ -13,6 +13,15 @@ struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
 };
 
+// A picture read from a PNG: RGB, 3 bytes a pixel, rows top first.
+struct RgbPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// Reads a PNG (its alpha, if any, dropped). False with a one-line error.
+bool ReadPng(const std::string& file, RgbPicture& out, std::string& error);
+
 class Canvas {
 public:
     // A width x height picture filled with `background`.
@@ -31,6 +40,9 @@ public:
     int Text(int x, int y, float px, const std::string& text, Rgb color);
     // The width Text would draw.
     int TextWidth(float px, const std::string& text) const;
+
+    // Copies the picture with its top left corner at (x, y), clipped to the canvas.
+    void DrawPicture(int x, int y, const RgbPicture& picture);
 
     // Writes the picture as a PNG. False with a one-line error.
     bool SavePng(const std::string& file, std::string& error) const;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "game/actors/HoldingObject.h"
+#include "platform/scene/GameObject.h"
+
 ENGINE_REGISTER_COMPONENT(SlicedObject);
 
 namespace {
@@ -29,7 +32,14 @@ void SlicedObject::Lock() {
 void SlicedObject::Start() { StartCoroutine(StartSequence()); }
 
 engine::Coroutine SlicedObject::StartSequence() {
-    if (!IsWhole) rigidbody->SetKinematic(false);
+    if (!IsWhole) {
+        rigidbody->SetKinematic(false);
+        // A piece cut from a block that a moving holder carries falls free of it (the holder takes
+        // back the pieces inside its volume); left under it, the piece would be dragged along.
+        engine::Transform* parent = GetTransform()->Parent();
+        if (parent && parent->GetGameObject()->GetComponent<HoldingObject>())
+            GetTransform()->SetParent(parent->Parent(), true);
+    }
     co_await engine::WaitForNextFrame{};
     rigidbody->AddForce(START_PUSH, engine::ForceMode::Force);
 }

@@ -173,3 +173,35 @@ TEST_F(Blocks_, AMovableHolderCarriesItsPieces) {
         EXPECT_GT(child->GetComponent<engine::Collider>()->GetBounds().center.x, 1.0f);  // carried along x
     }
 }
+
+TEST_F(Blocks_, APieceCutFreeOfAMovableHolderFallsWithoutBeingCarried) {
+    // The holder grips the top of the block only: the piece below the cut is outside its volume.
+    const std::string holder = R"({ "name": "Holder", "position": [0, 3.45, 0], "components": [
+        { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [2.4, 0.3, 1.2] } },
+        { "type": "Rigidbody", "fields": { "isKinematic": true } },
+        { "type": "HoldingObject", "fields": { "holdingType": 1, "slicedObject": "#Block" } } ] })";
+    Load(Ground() + "," + Block("Block", "[0, 3, 0]", "[2, 1, 1]", true, false) + "," + holder);
+    Frames(1);
+    GameObject* h = Find("Holder");
+    h->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<SlicedObject>()->Slice(
+        Plane::FromNormalAndPoint({0, 1, 0}, {0, 3.0f, 0}));
+    Frames(3);
+    ASSERT_EQ(h->GetTransform()->ChildCount(), 1);  // the top piece, held; the lower one left the holder
+    for (int i = 0; i < 30; ++i) {
+        h->GetTransform()->SetPosition(h->GetTransform()->Position() + Vector3(0.1f, 0, 0));
+        Frames(1);
+    }
+    Seconds(1.0f);
+    for (SlicedObject* p : Blocks(scene)) {
+        const bool held = p->GetTransform()->Parent() == h->GetTransform();
+        const engine::Bounds b = p->GetComponent<engine::Collider>()->GetBounds();
+        if (held) {
+            EXPECT_NEAR(b.center.y, 3.25f, 2e-2);
+            EXPECT_GT(b.center.x, 2.0f);  // carried along x
+        } else {
+            EXPECT_FALSE(p->GetComponent<engine::Rigidbody>()->IsKinematic());
+            EXPECT_LT(b.center.y, 1.0f);  // fell
+            EXPECT_LT(b.center.x, 1.0f);  // below where it was cut, not dragged after the holder
+        }
+    }
+}

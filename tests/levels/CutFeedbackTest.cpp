@@ -84,7 +84,8 @@ TEST(CutFeedback, ACutIsSeenAndThenAllRestsWithThePhysicsUntouched) {
     EXPECT_EQ(PiecePositions(quiet), withFeedback) << "the feedback moved a piece";
 }
 
-// The losing screen says why: the wrong cut of the trap-gap level leaves the hero stuck.
+// The losing screen says why: the wrong cut of the trap-gap level drops its piece onto the spikes, and the
+// hero, out of cuts, stops before the open gap.
 TEST(LosingScreen, SaysWhyTheLevelWasLost) {
     SessionRun run;
     ASSERT_TRUE(
@@ -96,5 +97,5 @@ TEST(LosingScreen, SaysWhyTheLevelWasLost) {
     ASSERT_NE(reason, nullptr);
     engine::Text* line = reason->GetComponentInChildren<engine::Text>();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->GetText(), "The hero got stuck!");
+    EXPECT_EQ(line->GetText(), "That gap is too wide to jump!");
 }

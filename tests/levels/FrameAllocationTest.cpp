@@ -1,6 +1,6 @@
 // Steady frames allocate nothing: shipped levels played with their solutions, counted through the
-// global operator new and Bullet's allocator hook, over frames where the hero walks (pushing the crate
-// of level 06) with the pieces at rest, and where the completion screen of the largest level (07)
+// global operator new and Bullet's allocator hook, over frames where the hero walks pushing a crate (the
+// level in data/push-crate.json) with the pieces at rest, and where the completion screen of level 07
 // stands idle.
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ TEST(FrameAllocation, SteadyFramesOfTheLargestLevelAllocateNothing) {
     const std::string levels = std::string(CUTPATH_SOURCE_DIR) + "/assets/levels/";
     {
         levelstest::SessionRun run;
-        ASSERT_TRUE(run.Start(levels + "06.json", levels + "06.solution.jsonl")) << run.error;
+        const std::string push = std::string(CUTPATH_TEST_DATA_DIR) + "/push-crate";
+        ASSERT_TRUE(run.Start(push + ".json", push + ".solution.jsonl")) << run.error;
         int frame = 0;
         EXPECT_EQ(AllocationsOverFrames(run, frame, 146, 200), 0) << "walking and pushing, pieces at rest";
         AllocationsOverFrames(run, frame, 201, 300);

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <initializer_list>
 #include <fstream>
-#include <set>
 
 #include "game/cutting/TutorialViewer.h"
 #include "platform/render/Animator.h"
@@ -27,10 +26,6 @@ std::vector<std::string> ShippedLevels() {
 std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
 std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
 std::string WrongCutFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".wrong.jsonl"; }
-
-// Levels whose one cuttable block only sets the hero going: every cut of it wins, so no wrong cut
-// can lose them and none ships.
-const std::set<std::string> WITHOUT_A_LOSING_CUT = {"03", "04", "06", "07"};
 
 // Solutions are written in world units, so they must win on small, common and large phone screens
 // (and on other shapes of screen).
@@ -100,10 +95,6 @@ TEST_P(ShippedLevel, ItsSolutionWinsItAtEveryScreenSize) {
 }
 
 TEST_P(ShippedLevel, ItsWrongCutLosesIt) {
-    if (WITHOUT_A_LOSING_CUT.count(GetParam())) {
-        EXPECT_FALSE(fs::exists(WrongCutFile(GetParam()))) << "a wrong cut now ships: take the level off the list";
-        return;
-    }
     ASSERT_TRUE(fs::exists(WrongCutFile(GetParam()))) << "every level ships with a wrong cut that loses it";
     SessionRun run;
     ASSERT_TRUE(run.Start(LevelFile(GetParam()), WrongCutFile(GetParam()))) << run.error;
@@ -133,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(ShippedLevels
 
 TEST(ShippedLevels, TheMainSceneListsEveryLevelAndTheTutorialsShowTheHandUntilTheHeroWalks) {
     const std::vector<std::string> levels = ShippedLevels();
-    EXPECT_GE(levels.size(), 8u);
+    EXPECT_GE(levels.size(), 30u);
     std::ifstream in(CUTPATH_SOURCE_DIR "/assets/scenes/main.json");
     const std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const std::string& l : levels) EXPECT_NE(scene.find("@levels/" + l + ".json"), std::string::npos) << l;

@@ -128,7 +128,7 @@ TEST(Look, TheEndOfLevelScreensLeaveTheHeroInView) {
         const char* screen;
         double at;  // the screen settled
     };
-    for (const Case& c : {Case{"01", "solution", "CompleteScreen", 5.0}, Case{"07", "solution", "CompleteScreen", 5.0},
+    for (const Case& c : {Case{"01", "solution", "CompleteScreen", 5.0}, Case{"07", "solution", "CompleteScreen", 6.0},
                           Case{"05", "wrong", "LosingScreen", 5.0}}) {
         SCOPED_TRACE(std::string(c.level) + " " + c.input);
         OffscreenGame game;

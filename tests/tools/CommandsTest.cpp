@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@ using rendergl::RunProgram;
 constexpr double LIMIT_SECONDS = 600.0;  // generous for sanitizer builds on a small machine
 
 std::string Level(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
+std::string Sprite(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/sprites/" + n + ".png"; }
 
 struct Result {
     int code = -1;
@@ -101,32 +104,55 @@ TEST(SolveCommand, FindsAndWritesAWinThatRunWinsWithAndRepeatsWithItsSeed) {
     EXPECT_NE(run.out.find("level_completed"), std::string::npos) << run.out;
 }
 
+// The main scene's levels as `cutpath levels --json` judges them with these extra words.
+json CheckedLevels(const engine::testing::TempDir& dir, const std::vector<std::string>& words) {
+    std::vector<std::string> all = {"levels", "--json", "--seed", "1"};
+    all.insert(all.end(), words.begin(), words.end());
+    const Result r = Cutpath(dir, all);
+    const json j = json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out << r.err;
+    if (j.is_discarded()) return json::object();
+    EXPECT_EQ(r.code, j["ok"] ? 0 : 1) << r.err;
+    return j;
+}
+
 // levels checks every level of the main scene: its solution wins at three screen sizes, no input
-// does not win, its wrong cut loses. A level without a wrong cut is reported for that alone (some
-// shipped levels have no cut that loses: see ShippedLevelsTest).
+// does not win, its wrong cut loses. A level that stops doing so fails, named with its problem.
 TEST(LevelsCommand, EveryShippedLevelWinsWithItsSolutionAndLosesWithItsWrongCut) {
     engine::testing::TempDir dir;
-    const Result r = Cutpath(dir, {"levels", "--json", "--samples", "2", "--seed", "9", "--limit", "12"});
-    const json j = json::parse(r.out);
-    EXPECT_EQ(r.code, j["ok"] ? 0 : 1) << r.err;
-    ASSERT_GE(j["levels"].size(), 10u);
+    const json j = CheckedLevels(dir, {"--samples", "2", "--limit", "12"});
+    ASSERT_GE(j["levels"].size(), 30u);
     for (const json& level : j["levels"]) {
-        const std::string name = level["file"];
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(level["file"].get<std::string>());
+        EXPECT_TRUE(level["ok"]) << level["problems"];
         EXPECT_EQ(level["solution"]["result"], "won");
         EXPECT_EQ(level["solution"]["wins_at"].size(), 3u);
         EXPECT_GT(level["time_to_win"].get<double>(), 1.0);
         EXPECT_NE(level["no_input"]["result"], "won");
+        EXPECT_EQ(level["wrong_cut"]["result"], "lost");
         EXPECT_EQ(level["samples"], 2);
-        if (level["wrong_cut"].is_null()) {
-            const std::string wrong = fs::path(name).stem().string() + ".wrong.jsonl";
-            EXPECT_EQ(level["problems"], (json{"no wrong-cut script " + wrong}));
-        } else {
-            EXPECT_EQ(level["wrong_cut"]["result"], "lost");
-            EXPECT_TRUE(level["ok"]) << level["problems"];
-        }
     }
     EXPECT_TRUE(j["levels"][0]["tutorial"]);
+}
+
+// Every level other than a tutorial is a puzzle: random swipes (200 a level, seed 1) win it at
+// most a quarter of the time. Thousands of plays: the optimised build checks it (a minute or two
+// on two cores); the sanitized Debug build plays the few samples of the test above.
+TEST(LevelsCommand, EveryPuzzleIsWonByChanceAtMostAQuarterOfTheTime) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "the chance-win rates are measured in the optimised build";
+#endif
+    engine::testing::TempDir dir;
+    const json j = CheckedLevels(dir, {"--samples", "200", "--max-chance", "0.25", "--jobs", "2"});
+    ASSERT_GE(j["levels"].size(), 30u);
+    for (const json& level : j["levels"]) {
+        SCOPED_TRACE(level["file"].get<std::string>());
+        EXPECT_TRUE(level["ok"]) << level["problems"];
+        EXPECT_GE(level["samples_that_cut"].get<int>(), 100);
+        if (!level["tutorial"]) {
+            EXPECT_LE(level["chance_win_rate"].get<double>(), 0.25);
+        }
+    }
 }
 
 // stats reads what a real game wrote: the first level won, the second lost and restarted from the
@@ -141,7 +167,7 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
 {"t": 17.0, "type": "swipe", "space": "world", "from": [-1.8, 3.0], "to": [1.8, 3.0], "duration": 0.3}
 {"t": 25.0, "type": "tap", "x": 540, "y": 260}
 {"t": 26.0, "type": "tap", "x": 110, "y": 1800}
-{"t": 27.0, "type": "swipe", "space": "world", "from": [-2.25, 3.3], "to": [-2.25, 1.9], "duration": 0.3}
+{"t": 27.0, "type": "swipe", "space": "world", "from": [-1.0, 2.5], "to": [1.0, 2.5], "duration": 0.3}
 )");
     const std::string data = dir / "data";
     ASSERT_EQ(Cutpath(dir, {"run", "--data-dir", data, "--input", dir / "play.jsonl", "--seconds", "34"}).code, 0);
@@ -205,6 +231,31 @@ TEST(HeroLimitsCommand, MeasuresOnProbeLevelsItCanKeep) {
     EXPECT_NE(run.out.find("level_completed"), std::string::npos) << run.out << run.err;
 }
 
+// The width and height of a PNG, from its header.
+std::pair<int, int> PngSize(const std::string& bytes) {
+    auto word = [&bytes](size_t at) {
+        int v = 0;
+        for (size_t i = at; i < at + 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[i]);
+        return v;
+    };
+    return bytes.size() < 24 ? std::pair{0, 0} : std::pair{word(16), word(20)};
+}
+
+// sheet lays pictures out in rows of --columns cells the size of the largest, each labelled, the
+// title above: 12-pixel margins, 26 pixels of label under a cell, 40 of title.
+TEST(SheetCommand, LaysThePicturesOutInCellsTheSizeOfTheLargest) {
+    engine::testing::TempDir dir;
+    const std::pair<int, int> hand = PngSize(engine::testing::ReadFile(Sprite("hand")));
+    const std::pair<int, int> marker = PngSize(engine::testing::ReadFile(Sprite("marker")));
+    ASSERT_GT(hand.first, marker.first);
+    const Result r = Cutpath(dir, {"sheet", "--out", dir / "sheet.png", "--columns", "2", "--title", "Sprites",
+                                   Sprite("hand"), Sprite("marker"), Sprite("marker")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const int cellW = std::max(hand.first, marker.first), cellH = std::max(hand.second, marker.second);
+    EXPECT_EQ(PngSize(engine::testing::ReadFile(dir / "sheet.png")),
+              (std::pair{12 + 2 * (cellW + 12), 12 + 40 + 2 * (cellH + 26 + 12)}));
+}
+
 struct BadCall {
     std::vector<std::string> words;
     int code;
@@ -226,6 +277,11 @@ TEST(ToolCommands, RefuseBadCallsWithOneLine) {
         {{"levels", "--json", "--markdown"}, 2, "give --json or --markdown, not both"},
         {{"stats", "--seed", "1"}, 2, "cutpath stats: unknown option \"--seed\""},
         {{"stats", "--out"}, 2, "--out needs a value"},
+        {{"sheet", Sprite("hand")}, 2, "cutpath sheet: --out SHEET.png is required"},
+        {{"sheet", "--out", dir / "s.png"}, 2, "name at least one picture to lay out"},
+        {{"sheet", "--out", dir / "s.png", "--columns", "0", Sprite("hand")}, 2, "--columns takes a whole number"},
+        {{"sheet", "--out", dir / "s.png", "--seed", "1"}, 2, "unknown option \"--seed\""},
+        {{"sheet", "--out", dir / "s.png", dir / "missing.png"}, 1, "missing.png: cannot read the PNG"},
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(c.words[0] + " " + (c.words.size() > 1 ? c.words.back() : ""));

@@ -104,7 +104,15 @@ TEST(SceneLevels, ListsTheMainScenesLevelsInPlayOrderWithTheirScripts) {
     EXPECT_EQ(lists.full[3], 3u);
     ASSERT_EQ(lists.pool.size(), levels.size() - 2);  // all but the two tutorials
     EXPECT_EQ(lists.pool[0], 2u);
-    ASSERT_GE(levels.size(), 10u);
+    ASSERT_GE(levels.size(), 30u);
+    for (size_t i = 0; i < levels.size(); ++i) {  // 01, 02, ... in play order; the pool the same without 01 and 02
+        const std::string n = std::to_string(i + 1);
+        EXPECT_EQ(levels[i].name, "levels/" + std::string(n.size() < 2 ? "0" : "") + n + ".json");
+        EXPECT_EQ(lists.full[i], i);
+        if (i >= 2) {
+            EXPECT_EQ(lists.pool[i - 2], i);
+        }
+    }
     EXPECT_EQ(levels[0].name, "levels/01.json");
     EXPECT_TRUE(levels[0].tutorial);
     EXPECT_FALSE(levels[2].tutorial);
