@@ -130,16 +130,22 @@ FontAtlas::Rung& FontAtlas::RungOf(int pixels) {
         rung->height *= 2;  // did not fit: twice as tall, again
         bitmap.assign(static_cast<size_t>(rung->width * rung->height), 0);
     }
-    glGenTextures(1, &rung->texture);
-    glBindTexture(GL_TEXTURE_2D, rung->texture);
+    rung->texture = UploadGlyphTexture(bitmap.data(), rung->width, rung->height);
+    rungs_.push_back(std::move(rung));
+    return *rungs_.back();
+}
+
+uint32_t FontAtlas::UploadGlyphTexture(const unsigned char* coverage, int width, int height) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, rung->width, rung->height, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    rungs_.push_back(std::move(rung));
-    return *rungs_.back();
+    return id;
 }
 
 void FontAtlas::Layout(std::string_view utf8, float size, float pixelsPerUnit, TextLayout& out) {

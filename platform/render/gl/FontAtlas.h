@@ -61,6 +61,9 @@ public:
     // Bakes the rung that text of `pixels` per em is drawn from, if it is not baked yet;
     // true when it baked now (so that text shown later costs its frame nothing).
     bool Prepare(float pixels);
+    // Uploads an R8 coverage picture of `width` x `height` texels (rows bottom first) as a
+    // texture sampled the way every rung's is; the caller owns the returned texture.
+    static uint32_t UploadGlyphTexture(const unsigned char* coverage, int width, int height);
 
 private:
     struct Rung;

@@ -37,14 +37,31 @@ void ParticlePass::Draw(const DrawList& list, const FrameView& view) {
             ++count_;
         }
     }
-    if (count_ == 0) return;
+    if (count_ > 0) Submit(view.viewProjection.m.data());
+}
+
+void ParticlePass::WarmUp() {
+    // A quad over the whole clip square (identity view), opaque white.
+    vertices_.clear();
+    static constexpr float CORNERS[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& k : CORNERS) {
+        const float v[FLOATS_PER_VERTEX] = {k[0], k[1], 0.0f, k[0], k[1], 1.0f, 1.0f, 1.0f, 1.0f};
+        vertices_.insert(vertices_.end(), std::begin(v), std::end(v));
+    }
+    count_ = 1;
+    Submit(Matrix4x4::Identity().m.data());
+    vertices_.clear();
+    count_ = 0;
+}
+
+void ParticlePass::Submit(const float* viewProjection) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, view.viewProjection.m.data());
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection);
     buffer_.Bind();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);

@@ -20,10 +20,17 @@ class ParticlePass {
 public:
     bool Init(std::string& error);
     void Draw(const DrawList& list, const FrameView& view);
+    // Draws one particle's quad over the whole framebuffer bound now (the caller scissors it
+    // to one pixel; the next frame clears it), so that a software driver compiles the
+    // program for its state now and not in the frame of the first cut's chips.
+    void WarmUp();
     // Particles drawn by the last Draw.
     size_t LastCount() const { return count_; }
 
 private:
+    // Draws vertices_ (count_ quads) seen through the column-major `viewProjection`.
+    void Submit(const float* viewProjection);
+
     GlProgram program_;
     StreamBuffer buffer_;
     int uViewProjection_ = -1;

@@ -30,7 +30,15 @@ bool Renderer::Init(std::string& error) {
     if (!(sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error) &&
           transition_.Init(error)))
         return false;
-    transition_.WarmUp();
+    // Programs that first draw in the middle of play (the first cut's chips, a screen's new
+    // kind of picture, a level's opening) are compiled now, one pixel each.
+    const int width = Screen::Width(), height = Screen::Height();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    particles_.WarmUp();
+    painter_.WarmUp(width, height);
+    glDisable(GL_SCISSOR_TEST);
+    transition_.WarmUp(width, height);
     return true;
 }
 

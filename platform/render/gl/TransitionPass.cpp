@@ -64,8 +64,13 @@ void TransitionPass::DrawKept(float progress, float aspect) {
     glBindVertexArray(0);
 }
 
-void TransitionPass::WarmUp() {
-    Keep(1, 1);
+namespace {
+// A side of a stand-in picture: 1 where `side` is a power of two, 3 where not.
+int StandInSide(int side) { return side > 0 && (side & (side - 1)) == 0 ? 1 : 3; }
+}  // namespace
+
+void TransitionPass::WarmUp(int width, int height) {
+    Keep(StandInSide(width), StandInSide(height));
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     DrawKept(0.5f, 1.0f);

@@ -25,11 +25,13 @@ public:
     TransitionPass& operator=(const TransitionPass&) = delete;
 
     bool Init(std::string& error);
-    // Copies one pixel of the window and draws one pixel of the program, so that a software
+    // Copies a few pixels of the window and draws one pixel of the program, so that a software
     // driver compiles both now (it does so on first use, which would be a long frame when a
-    // screen first arms the transition or a level first opens out of the old picture).
+    // screen first arms the transition or a level first opens out of the old picture). The
+    // stand-in copy has sides that are powers of two where the `width` x `height` window's are,
+    // and not where not (the driver compiles anew for each such kind of picture).
     // The pixel drawn is cleared by the next frame.
-    void WarmUp();
+    void WarmUp(int width, int height);
     // Over the frame of `width` x `height` just drawn into the default framebuffer: the
     // kept picture when `transition` runs, then a copy of the frame when it is armed.
     // `transition` may be null (no transition in the scene).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/render/gl/Shaders.h"
 
@@ -20,6 +21,25 @@ bool UiPainter::Init(std::string& error) {
     uScreen_ = program_.Uniform("uScreen");
     buffer_.Init({2, 2, 4, 1});  // x y, u v, colour, glyph flag
     return true;
+}
+
+void UiPainter::WarmUp(int width, int height) {
+    static constexpr int SIDES[] = {2, 3};  // texels: a power of two, and not
+    static constexpr int MAX_TEXELS = 3 * 3;
+    const unsigned char zeros[MAX_TEXELS * 4] = {};
+    std::vector<uint32_t> standIns;
+    for (int w : SIDES) {
+        for (int h : SIDES) standIns.push_back(UploadRgbaTexture(zeros, w, h, true));
+    }
+    standIns.push_back(FontAtlas::UploadGlyphTexture(zeros, 2, 2));  // rungs are powers of two
+    Begin(width, height);
+    const std::array<Vector3, 4> pixel{Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{1, 1, 0}, Vector3{1, 0, 0}};
+    const Color opaque{1.0f, 1.0f, 1.0f, 1.0f};
+    Quad(pixel, opaque, textures_.White());
+    for (size_t i = 0; i < standIns.size(); ++i)
+        QuadUv(pixel, {0.0f, 0.0f}, {1.0f, 1.0f}, opaque, standIns[i], i + 1 == standIns.size());
+    End();
+    glDeleteTextures(static_cast<GLsizei>(standIns.size()), standIns.data());
 }
 
 void UiPainter::Begin(int width, int height) {

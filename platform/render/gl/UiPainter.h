@@ -28,6 +28,13 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
 
     bool Init(std::string& error);
+    // Draws one quad with a stand-in of every kind of picture the UI samples (white, a glyph
+    // rung, and mipmapped pictures with each side a power of two or not), so that a software
+    // driver, which compiles the program anew for each such kind on its first draw, does it
+    // now and not in the frame a screen with a new kind of picture first shows. The quads
+    // cover pixel (0, 0) of the framebuffer bound now (the caller scissors them to it; the
+    // next frame clears it).
+    void WarmUp(int width, int height);
     // Starts collecting for a screen of `width` x `height` pixels.
     void Begin(int width, int height);
     // Draws what was collected (alpha blended, no depth test).
