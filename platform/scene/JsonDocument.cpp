@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace engine {
@@ -20,7 +21,7 @@ const Json& NullValue() {
 }
 
 // "line L, column C" of a byte offset.
-std::string Position(const std::string& text, size_t byte) {
+std::string Position(std::string_view text, size_t byte) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -39,15 +40,93 @@ std::string Plain(const char* what) {
     const size_t end = s.find("] ");
     return end == std::string::npos ? s : s.substr(end + 2);
 }
+
+// Thrown by the parser's callback to stop at a value the loader refuses.
+struct Refused {
+    std::string reason;
+    std::string at;
+};
+
+// Follows the parse, one frame per open array or object, to refuse a key written twice in
+// one object and nesting past FieldDocument::MAX_DEPTH, each at its JSON path.
+class ParseWatch {
+public:
+    bool operator()(int, Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start: Open(true); break;
+            case Json::parse_event_t::array_start: Open(false); break;
+            case Json::parse_event_t::key: Key(parsed.get_ref<const std::string&>()); break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                frames_.pop_back();
+                Ended();
+                break;
+            case Json::parse_event_t::value: Ended(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        size_t index = 0;  // arrays: the element being read
+        std::string key;   // objects: the member being read
+        std::set<std::string, std::less<>> keys;
+    };
+
+    void Open(bool object) {
+        if (frames_.size() >= FieldDocument::MAX_DEPTH)
+            throw Refused{"nested deeper than " + std::to_string(FieldDocument::MAX_DEPTH) + " arrays and objects",
+                          Path()};
+        frames_.emplace_back().object = object;
+    }
+    void Key(const std::string& key) {
+        Frame& f = frames_.back();
+        f.key = key;
+        if (!f.keys.insert(key).second) throw Refused{"duplicate key \"" + key + "\"", Path()};
+    }
+    // A value inside an array is done: the next one has the next index.
+    void Ended() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    }
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            out += '/';
+            if (!f.object) {
+                out += std::to_string(f.index);
+                continue;
+            }
+            for (char ch : f.key) out += ch == '~' ? "~0" : ch == '/' ? "~1" : std::string(1, ch);
+        }
+        return out;
+    }
+
+    std::vector<Frame> frames_;
+};
 }  // namespace
 
-std::unique_ptr<JsonDocument> JsonDocument::Parse(const std::string& text, std::string& reason) {
+std::unique_ptr<FieldDocument> FieldDocument::Parse(std::string_view text, bool comments, Fault& fault) {
+    return JsonDocument::Parse(text, comments, fault);
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text, bool comments, Fault& fault) {
+    fault = {};
     try {
-        return std::make_unique<JsonDocument>(Json::parse(text, nullptr, true, true));
+        ParseWatch watch;
+        Json::parser_callback_t callback = [&watch](int depth, Json::parse_event_t event, Json& parsed) {
+            return watch(depth, event, parsed);
+        };
+        return std::make_unique<JsonDocument>(Json::parse(text, callback, true, comments));
+    } catch (const Refused& r) {
+        fault.reason = r.reason;
+        fault.at = r.at;
     } catch (const Json::parse_error& e) {
-        reason = "not valid JSON at " + Position(text, e.byte > 0 ? e.byte - 1 : 0);
+        fault.reason = "not valid JSON at " + Position(text, e.byte > 0 ? e.byte - 1 : 0);
+        fault.detail = Plain(e.what());
     } catch (const Json::exception& e) {
-        reason = "not valid JSON: " + Plain(e.what());  // a number beyond a double's range
+        fault.reason = "not valid JSON: " + Plain(e.what());  // a number beyond a double's range
+        fault.detail = Plain(e.what());
     }
     return nullptr;
 }

@@ -104,7 +104,9 @@ TEST(SceneFile, EveryFaultIsOneClearErrorAndNothingIsAdded) {
         // A bad "@" path is the fault of the field that holds it.
         {R"({"objects": [ {"components": [ {"type": "Holder", "fields": {"object": "@../secret.json"}} ]} ]})",
          "bad.json: /objects/0/components/0/fields/object: \"@../secret.json\" must not contain . or .. segments"},
-        {R"({"objects": [ {"include": "@prefabs/missing.json"} ]})", "prefabs/missing.json: /: cannot read the file"},
+        // A file that is not there is the fault of the place that names it; both are named.
+        {R"({"objects": [ {"include": "@prefabs/missing.json"} ]})",
+         "bad.json: /objects/0/include: prefabs/missing.json cannot be read (No such file or directory)"},
         {R"({"objects": [ {"nmae": "A"} ]})",
          "bad.json: /objects/0/nmae: unknown key \"nmae\" (an object has name, layer, active, position, rotation, "
          "scale, components, children, include, set)"},
