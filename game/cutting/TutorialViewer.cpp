@@ -12,15 +12,15 @@ using engine::WaitForSeconds;
 
 void TutorialViewer::Fields(engine::FieldVisitor& v) {
     CanvasGroupBased::Fields(v);
-    v("handImage", handImage);
-    v("container", container);
+    v("handImage", handImage, engine::Required());
+    v("container", container, engine::Required());
     v("lineWidth", lineWidth);
-    v("line", line);
-    v("centerImg", centerImg);
-    v("firstPointRT", firstPointRT);
-    v("secondPointRT", secondPointRT);
-    v("firstPoint", firstPoint);
-    v("secondPoint", secondPoint);
+    v("line", line, engine::Required());
+    v("centerImg", centerImg, engine::Required());
+    v("firstPointRT", firstPointRT, engine::Required());
+    v("secondPointRT", secondPointRT, engine::Required());
+    v("firstPoint", firstPoint, engine::Required());
+    v("secondPoint", secondPoint, engine::Required());
 }
 
 Vector3 TutorialViewer::ScreenPoint(const engine::Transform& world) const {

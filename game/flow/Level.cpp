@@ -10,15 +10,16 @@ constexpr float CHECK_SECONDS = 2.0f;  // wait of StartMove and period of CheckM
 }
 
 void Level::Fields(engine::FieldVisitor& v) {
-    v("availableNumberOfCuts", availableNumberOfCuts);
+    v("availableNumberOfCuts", availableNumberOfCuts, engine::AtLeast(0));
     v("backgroundType", backgroundType);
     v("levelCompletionType", levelCompletionType);
     v("finishParticleEffects", finishParticleEffects);
-    v("character", character);
-    v("princess", princess);
-    v("enemy", enemy);
-    v("finishObject", finishObject);
-    v("checkTriggers", checkTriggers);
+    v("character", character, engine::Required());
+    v("princess", princess,
+      engine::RequiredWhen("levelCompletionType", levelCompletionType, ::LevelCompletionType::RescuePrincess));
+    v("enemy", enemy, engine::RequiredWhen("levelCompletionType", levelCompletionType, ::LevelCompletionType::KillEnemy));
+    v("finishObject", finishObject, engine::Required());
+    v("checkTriggers", checkTriggers, engine::Required());
 }
 
 void Level::Start() {

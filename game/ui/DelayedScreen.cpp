@@ -5,7 +5,7 @@
 
 void DelayedScreen::Fields(engine::FieldVisitor& v) {
     CanvasGroupBased::Fields(v);
-    v("showDuration", showDuration);
+    v("showDuration", showDuration, engine::AtLeast(0));
 }
 
 void DelayedScreen::Start() {

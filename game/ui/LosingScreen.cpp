@@ -4,6 +4,6 @@ ENGINE_REGISTER_COMPONENT(LosingScreen);
 
 void LosingScreen::Fields(engine::FieldVisitor& v) {
     DelayedScreen::Fields(v);
-    v("restartButton", restartButton);
+    v("restartButton", restartButton, engine::Required());
     v("fadedText", fadedText);
 }

@@ -5,7 +5,7 @@
 ENGINE_REGISTER_COMPONENT(VibroButton);
 
 void VibroButton::Fields(engine::FieldVisitor& v) {
-    v("targetImage", targetImage);
+    v("targetImage", targetImage, engine::Required());
     v("onImage", onImage);
     v("offImage", offImage);
 }

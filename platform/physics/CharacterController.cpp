@@ -14,12 +14,12 @@ ENGINE_REGISTER_COMPONENT(CharacterController);
 CharacterController::~CharacterController() = default;
 
 void CharacterController::Fields(FieldVisitor& v) {
-    v("radius", radius_);
-    v("height", height_);
+    v("radius", radius_, Positive());
+    v("height", height_, AtLeast(0));
     v("center", center_);
-    v("stepOffset", stepOffset_);
-    v("slopeLimit", slopeLimit_);
-    v("skinWidth", skinWidth_);
+    v("stepOffset", stepOffset_, AtLeast(0));
+    v("slopeLimit", slopeLimit_, InRange(0, 90));
+    v("skinWidth", skinWidth_, Positive());
 }
 
 void CharacterController::OnEnable() {

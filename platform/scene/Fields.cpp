@@ -171,6 +171,10 @@ std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, size_t&
             if (element != FieldOps::NO_ELEMENT) return field + " must not hold null" + when + ": each names " + target;
             return field + " must be set" + when + ": a reference to " + target;
         }
+        if (r.minElements > 0 && info.ops->size && info.ops->size(info.field) < r.minElements) {
+            return field + " must hold at least " + std::to_string(r.minElements) + " references to " +
+                   (info.ops->target ? info.ops->target : "objects");
+        }
     }
     if (r.HasRange()) {
         assert(info.ops->numbers && "range rules are for numbers");

@@ -57,6 +57,7 @@ struct FieldOps {
     // element of it, is unset; `element` gets that element's index, or NO_ELEMENT for the value
     // itself. nullptr: the type is never unset.
     bool (*unset)(const void* field, size_t& element);
+    size_t (*size)(const void* field);  // the elements of a list; nullptr for other types
     const char* target;  // what a set reference names ("Character"), for messages; nullptr for other types
 
     static constexpr size_t MAX_NUMBERS = 4;
@@ -75,6 +76,11 @@ struct FieldOps {
 //   static constexpr const char* TARGET;                      // the type a set value names
 template <class T, class Enable = void>
 struct FieldTraits;
+
+template <class T>
+struct IsFieldList : std::false_type {};
+template <class T>
+struct IsFieldList<std::vector<T>> : std::true_type {};
 
 template <class T>
 const FieldOps& FieldOpsFor() {
@@ -97,6 +103,12 @@ const FieldOps& FieldOpsFor() {
             return unset;
         }(),
         [] {
+            size_t (*size)(const void*) = nullptr;
+            if constexpr (IsFieldList<T>::value)
+                size = [](const void* f) { return static_cast<const T*>(f)->size(); };
+            return size;
+        }(),
+        [] {
             if constexpr (requires { Traits::TARGET; })
                 return static_cast<const char*>(Traits::TARGET);
             else
@@ -110,6 +122,7 @@ const FieldOps& FieldOpsFor() {
 // so listing fields stays free of allocations.
 struct FieldRules {
     bool required = false;             // the value (every element of a list) must be set
+    size_t minElements = 0;            // a required list holds at least this many
     const char* whenField = nullptr;   // required only while this other field ...
     int64_t whenValue = 0;             // ... has this value,
     const char* whenValueName = nullptr;  // ... named so (an enumeration's name), or nullptr;
@@ -123,10 +136,11 @@ struct FieldRules {
     bool RequiredNow() const { return required && whenHolds; }
 };
 
-// A reference (or a list of them, each element) that the scene must set.
-constexpr FieldRules Required() {
+// A reference (or a list of them, each element, at least `minElements` of them) that the scene must set.
+constexpr FieldRules Required(size_t minElements = 0) {
     FieldRules r;
     r.required = true;
+    r.minElements = minElements;
     return r;
 }
 // Numbers above 0 (masses, sizes, radii).
@@ -140,6 +154,12 @@ constexpr FieldRules Positive() {
 constexpr FieldRules AtLeast(double min) {
     FieldRules r;
     r.min = min;
+    return r;
+}
+// Numbers of `max` or less.
+constexpr FieldRules AtMost(double max) {
+    FieldRules r;
+    r.max = max;
     return r;
 }
 // Numbers in [min, max].

@@ -34,10 +34,12 @@ protected:
         engine::Input::Reset();
         engine::Scene::SetActive(nullptr);
     }
-    void Load(const std::string& objects) {
+    // Loads `objects` (the members of the "objects" array), after `sections` ("\"materials\": {...}") if any.
+    void Load(const std::string& objects, const std::string& sections = "") {
         engine::SceneLoader loader(scene, CUTPATH_SOURCE_DIR "/assets");
         std::string error;
-        ASSERT_TRUE(loader.LoadText("{\"objects\": [" + objects + "]}", "test.json", error)) << error;
+        const std::string text = "{" + (sections.empty() ? "" : sections + ", ") + "\"objects\": [" + objects + "]}";
+        ASSERT_TRUE(loader.LoadText(text, "test.json", error)) << error;
         scene.RunFrame(1.0f / 60.0f);  // starts everything
     }
     // The cutter scene: camera, canvas with the cut line, cutter with `budget` cuts, plus `extra` objects.
