@@ -57,7 +57,10 @@ void Level::Disarm() {
 }
 
 void Level::CheckTrigger_OnEnter() {
-    for (const engine::Ref<Trigger>& t : checkTriggers) t->OnEnter.Unsubscribe(this, &Level::CheckTrigger_OnEnter);
+    // A check trigger riding on a block that was cut is gone with the block.
+    for (const engine::Ref<Trigger>& t : checkTriggers) {
+        if (Trigger* trigger = t.Get()) trigger->OnEnter.Unsubscribe(this, &Level::CheckTrigger_OnEnter);
+    }
     OnFirstCutIsMade.Invoke();
     character->FollowTheGoal();
     levelStarted = true;
