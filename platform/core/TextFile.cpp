@@ -11,25 +11,25 @@ bool ReadTextFile(const std::filesystem::path& path, size_t maxBytes, std::strin
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
-        reason = "cannot be read (" + (ec ? ec.message() : std::string(std::strerror(ENOENT))) + ")";
+        reason = ec ? ec.message() : std::string(std::strerror(ENOENT));
         return false;
     }
     if (fs::is_directory(status)) {
-        reason = "is a directory";
+        reason = "it is a directory";
         return false;
     }
     if (!fs::is_regular_file(status)) {
-        reason = "is not a regular file";
+        reason = "it is not a regular file";
         return false;
     }
-    const std::string tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";
+    const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
     if (const uintmax_t size = fs::file_size(path, ec); !ec && size > maxBytes) {
         reason = tooLarge;
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        reason = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+        reason = std::strerror(errno);
         return false;
     }
     // In pieces, at most one byte past the limit: a file that grows meanwhile is still refused.
@@ -40,7 +40,7 @@ bool ReadTextFile(const std::filesystem::path& path, size_t maxBytes, std::strin
         text.append(piece, static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {
-        reason = "cannot be read";
+        reason = "a read failed";
         return false;
     }
     if (text.size() > maxBytes) {

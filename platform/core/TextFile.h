@@ -9,9 +9,9 @@
 
 namespace engine {
 
-// Reads the regular file at `path` (links followed) whole into `text`. False with `reason`,
-// in words that follow the file's name: "is a directory", "is not a regular file",
-// "is larger than 4194304 bytes", "cannot be read (No such file or directory)".
+// Reads the regular file at `path` (links followed) whole into `text`. False with `reason`:
+// "it is a directory", "it is not a regular file", "it is larger than 4194304 bytes", or the
+// system's words ("No such file or directory").
 bool ReadTextFile(const std::filesystem::path& path, size_t maxBytes, std::string& text, std::string& reason);
 
 }  // namespace engine

@@ -1,42 +1,17 @@
 #include "platform/input/ScriptedPointer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "platform/core/TextFile.h"
 
 namespace engine {
-
-namespace {
-// Reads a regular file whole. The stream reports a directory only by throwing
-// from its buffer, so that case is refused before reading.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": cannot open: it is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open: " + std::strerror(errno);
-        return false;
-    }
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception& e) {
-        error = path + ": cannot read: " + e.what();
-        return false;
-    }
-    return true;
-}
-}  // namespace
 
 bool ScriptedPointer::Load(const std::string& path, std::string& error) {
     script_ = PointerScript();
     next_ = 0;
-    std::string text;
-    if (!ReadWholeFile(path, text, error)) return false;
+    std::string text, reason;
+    if (!ReadTextFile(path, MAX_FILE_BYTES, text, reason)) {
+        error = path + ": cannot open: " + reason;
+        return false;
+    }
     return script_.Parse(text, path, error);
 }
 

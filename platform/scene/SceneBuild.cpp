@@ -110,7 +110,8 @@ bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out, const Fault
     const FaultPlace top{spec.display, ""};
     std::string content, reason;
     if (!spec.text && !ReadTextFile(spec.file, SceneLoader::MAX_FILE_BYTES, content, reason))
-        return referredAt ? Fail(*referredAt, spec.display + " " + reason) : Fail(top, "the file " + reason);
+        return referredAt ? Fail(*referredAt, "cannot read " + spec.display + ": " + reason)
+                          : Fail(top, "cannot read the file: " + reason);
     FieldDocument::Fault fault;
     std::unique_ptr<JsonDocument> json = JsonDocument::Parse(spec.text ? *spec.text : content, true, fault);
     if (!json) return Fail({spec.display, fault.at}, fault.reason);

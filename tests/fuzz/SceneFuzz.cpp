@@ -262,6 +262,11 @@ struct Result {
     std::string detail;  // the error, or how the child ended
 };
 
+// Exit codes of a child: it played the case, or the case's files gave a load error. Anything
+// else (a signal, the sanitizers' exit code 1) is a crash.
+constexpr int EXIT_RAN = 0;
+constexpr int EXIT_LOAD_ERROR = 10;
+
 // Runs the case in this process; returns the exit code the child reports with.
 int RunHere(const Case& c, const Slot& slot, std::string& error) {
     fuzz::PlayRequest r;
@@ -269,7 +274,7 @@ int RunHere(const Case& c, const Slot& slot, std::string& error) {
     r.level = c.level.empty() ? "" : (slot.Assets() / c.level).string();
     r.input = c.input.empty() ? "" : (slot.Assets() / c.input).string();
     r.dataDir = (slot.Root() / "data").string();
-    return fuzz::PlayCase(r, error) ? 0 : 1;
+    return fuzz::PlayCase(r, error) ? EXIT_RAN : EXIT_LOAD_ERROR;
 }
 
 // A clean error is one line: a file of the case (as the asset folder or the command line names
@@ -279,7 +284,7 @@ bool IsClean(const std::string& error, const Slot& slot, const std::vector<std::
     for (const std::string& f : files) {
         for (const std::string& name : {f, (slot.Assets() / f).string()}) {
             if (error.rfind(name + ":", 0) != 0) continue;
-            static const std::regex PLACE(R"(^: (/[^ ]*|[0-9]+): .+|^:[0-9]+: .+)");
+            static const std::regex PLACE(R"(^: /[^ ]*: .+|^:[0-9]+: .+|^: cannot open: .+)");
             if (std::regex_search(error.substr(name.size()), PLACE)) return true;
         }
     }
@@ -397,7 +402,7 @@ int main(int argc, char** argv) {
         slots[0]->Apply(c);
         std::string error;
         const int code = RunHere(c, *slots[0], error);
-        std::cout << (code == 0 ? "loaded and ran" : "error: " + error) << "\n";
+        std::cout << (code == EXIT_RAN ? "loaded and ran" : "error: " + error) << "\n";
         slots[0]->Restore(c);
         fs::remove_all(work);
         return 0;
@@ -421,9 +426,9 @@ int main(int argc, char** argv) {
             result = {Outcome::Hang, "no end after " + std::to_string(static_cast<int>(CASE_TIMEOUT_SECONDS)) + " s"};
         } else if (r.killedForMemory) {
             result = {Outcome::BlowUp, "more than " + std::to_string(CASE_MEMORY_LIMIT_MB) + " MB"};
-        } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_RAN) {
             result = {Outcome::Ran, ""};
-        } else if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_LOAD_ERROR) {
             const bool clean = IsClean(message, *slots[r.slot], files);
             result = {clean ? Outcome::CleanError : Outcome::UnclearError, message};
         } else {

@@ -106,7 +106,7 @@ TEST(SceneFile, EveryFaultIsOneClearErrorAndNothingIsAdded) {
          "bad.json: /objects/0/components/0/fields/object: \"@../secret.json\" must not contain . or .. segments"},
         // A file that is not there is the fault of the place that names it; both are named.
         {R"({"objects": [ {"include": "@prefabs/missing.json"} ]})",
-         "bad.json: /objects/0/include: prefabs/missing.json cannot be read (No such file or directory)"},
+         "bad.json: /objects/0/include: cannot read prefabs/missing.json: No such file or directory"},
         {R"({"objects": [ {"nmae": "A"} ]})",
          "bad.json: /objects/0/nmae: unknown key \"nmae\" (an object has name, layer, active, position, rotation, "
          "scale, components, children, include, set)"},
