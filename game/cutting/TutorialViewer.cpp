@@ -15,7 +15,7 @@ void TutorialViewer::Fields(engine::FieldVisitor& v) {
     v("handImage", handImage, engine::Required());
     v("container", container, engine::Required());
     v("lineWidth", lineWidth);
-    v("line", line, engine::Required());
+    v("line", line, engine::RequiredWith<engine::RectTransform>());  // a UI rectangle's transform
     v("centerImg", centerImg, engine::Required());
     v("firstPointRT", firstPointRT, engine::Required());
     v("secondPointRT", secondPointRT, engine::Required());

@@ -90,6 +90,7 @@ void PhysicsWorld::Step(float dt) {
     assert(dt > 0 && "a step needs a positive duration");
     // No sub-stepping: exactly one step of dt.
     impl_->world.stepSimulation(dt, 0, dt);
+    impl_->world.DropPredictiveContacts();
     impl_->CollectTriggerEvents();
 }
 

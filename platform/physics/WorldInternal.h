@@ -46,6 +46,16 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Bullet's world, with the predictive contacts of its last step (the manifolds it makes for
+// fast bodies with continuous collision) droppable. Bullet keeps them in the dispatcher until
+// its next step and does not drop those of a body removed meanwhile, so a removed body would
+// stay named by them; they are dropped after every step instead (the next step makes its own).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void DropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 struct PhysicsWorld::Impl {
     struct Slot {
         uint32_t generation = 1;                 // bumped when the collider dies; never 0
@@ -56,7 +66,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
 
     std::vector<Slot> slots;

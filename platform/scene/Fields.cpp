@@ -171,6 +171,11 @@ std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, size_t&
             if (element != FieldOps::NO_ELEMENT) return field + " must not hold null" + when + ": each names " + target;
             return field + " must be set" + when + ": a reference to " + target;
         }
+        if (r.carries && info.ops->referent) {
+            const GameObject* holder = HolderOf(info.ops->referent(info.field));
+            if (holder && !r.carries(holder))
+                return field + " must name an object that also has " + WithArticle(r.carriesName);
+        }
         if (r.minElements > 0 && info.ops->size && info.ops->size(info.field) < r.minElements) {
             return field + " must hold at least " + std::to_string(r.minElements) + " references to " +
                    (info.ops->target ? info.ops->target : "objects");

@@ -58,6 +58,7 @@ struct FieldOps {
     // itself. nullptr: the type is never unset.
     bool (*unset)(const void* field, size_t& element);
     size_t (*size)(const void* field);  // the elements of a list; nullptr for other types
+    Object* (*referent)(const void* field);  // what a reference names now; nullptr for other types
     const char* target;  // what a set reference names ("Character"), for messages; nullptr for other types
 
     static constexpr size_t MAX_NUMBERS = 4;
@@ -109,6 +110,12 @@ const FieldOps& FieldOpsFor() {
             return size;
         }(),
         [] {
+            Object* (*referent)(const void*) = nullptr;
+            if constexpr (requires(const T& f) { f.GetObject(); })
+                referent = [](const void* f) -> Object* { return static_cast<const T*>(f)->GetObject(); };
+            return referent;
+        }(),
+        [] {
             if constexpr (requires { Traits::TARGET; })
                 return static_cast<const char*>(Traits::TARGET);
             else
@@ -127,6 +134,9 @@ struct FieldRules {
     int64_t whenValue = 0;             // ... has this value,
     const char* whenValueName = nullptr;  // ... named so (an enumeration's name), or nullptr;
     bool whenHolds = true;             // and whether it has it now
+    // A required reference names an object that also carries this component (a test and its name).
+    bool (*carries)(const GameObject* target) = nullptr;
+    const char* carriesName = nullptr;
     double min = -std::numeric_limits<double>::infinity();  // every number of the value >= min
     double max = std::numeric_limits<double>::infinity();   // ... and <= max
     bool minExclusive = false;                              // > min instead of >= min
@@ -143,6 +153,21 @@ constexpr FieldRules Required(size_t minElements = 0) {
     r.minElements = minElements;
     return r;
 }
+// First component of `go` that `match` accepts, or nullptr (GameObject.cpp).
+Object* FindComponentOf(const GameObject* go, bool (*match)(Object*));
+
+// A reference the scene must set, to an object that also carries a C (a transform that must be
+// a UI rectangle's).
+template <class C>
+constexpr FieldRules RequiredWith() {
+    FieldRules r = Required();
+    r.carries = [](const GameObject* go) {
+        return FindComponentOf(go, [](Object* o) { return dynamic_cast<C*>(o) != nullptr; }) != nullptr;
+    };
+    r.carriesName = C::TYPE_NAME;
+    return r;
+}
+
 // Numbers above 0 (masses, sizes, radii).
 constexpr FieldRules Positive() {
     FieldRules r;
@@ -328,10 +353,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : ValueFieldTraits<E>
     static void Write(const E& f, FieldWriter& w) { w.Integer(static_cast<int64_t>(f)); }
 };
 
-// First component of `go` that `match` accepts, or nullptr (GameObject.cpp).
-Object* FindComponentOf(const GameObject* go, bool (*match)(Object*));
 // The transform of `go`, as an Object (GameObject.cpp).
 Object* TransformOf(const GameObject* go);
+// The object that holds `o`, a component or a transform; nullptr for anything else (GameObject.cpp).
+const GameObject* HolderOf(const Object* o);
 std::string DescribeMissingTarget(const char* wanted);
 
 // Resolves the object that a reference text names to the T the field wants:

@@ -65,6 +65,12 @@ GameObject* FindByPath(std::span<GameObject* const> roots, std::string_view path
 
 Object* TransformOf(const GameObject* go) { return go->GetTransform(); }
 
+const GameObject* HolderOf(const Object* o) {
+    if (const auto* go = dynamic_cast<const GameObject*>(o)) return go;
+    const auto* c = dynamic_cast<const Component*>(o);
+    return c ? c->GetGameObject() : nullptr;
+}
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     assert(c && !c->gameObject_);
     Component* raw = c.get();

@@ -12,7 +12,7 @@ struct PlayRequest {
     std::string level;     // a level file to play alone; empty: the main scene's lists
     std::string input;     // an input script; empty: none
     std::string dataDir;   // saved data of this run (a fresh folder)
-    double seconds = 12;   // game time at most
+    double seconds = 9;    // game time at most (the shipped levels are won by 7 s)
 };
 
 // Plays the request. False with the one-line error of a file that does not load.
