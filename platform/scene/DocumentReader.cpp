@@ -143,6 +143,9 @@ bool DocumentReader::ReadComponent(const FieldReader& node, GameObject* go) {
         return type->Fail("Transform is built in: use position, rotation and scale on the object");
     std::unique_ptr<Component> made = ComponentRegistry::Create(typeName);
     if (!made) return type->Fail("unknown component type \"" + typeName + "\"");
+    if (go->AddedComponents().size() >= SceneLoader::MAX_COMPONENTS_ON_OBJECT)
+        return node.Fail("more than " + std::to_string(SceneLoader::MAX_COMPONENTS_ON_OBJECT) +
+                         " components on one object");
     if (!build_.CountComponent(PlaceOf(node))) return false;
     Component* c = go->AddComponent(std::move(made));
     build_.NoteFields(c, {spec_.display, node.Path() + "/fields"});

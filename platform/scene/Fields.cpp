@@ -14,7 +14,12 @@ bool FailExpected(const FieldReader& r, const char* kind) { return r.Fail(std::s
 // A number that a float holds finitely; anything else fails at `at` as not being `kind`.
 bool ReadFloat(const FieldReader& value, const FieldReader& at, float& out, const char* kind) {
     constexpr double LARGEST = std::numeric_limits<float>::max();
-    if (!value.IsNumber() || !(std::fabs(value.Number()) <= LARGEST)) return FailExpected(at, kind);
+    if (!value.IsNumber()) return FailExpected(at, kind);
+    if (!(std::fabs(value.Number()) <= LARGEST)) {
+        std::ostringstream number;
+        number << value.Number();
+        return at.Fail(std::string("expected ") + kind + ": " + number.str() + " is beyond a float's range");
+    }
     out = static_cast<float>(value.Number());
     return true;
 }

@@ -19,6 +19,8 @@ const char* const RAW_TEXTS[] = {"1e400", "-1e400", "1e39", "-1e39", "1234567890
 // Nesting too deep to build as a value: dumped as this prefix, "c" (children) or "a" (arrays) and the depth.
 const char* const DEEP_MARK = "__deep__";
 const char* const DEEP_TEXTS[] = {"5000", "60000", "300000"};
+// The most one repetition adds to a file: enough to pass the loader's limits, not the disk's.
+constexpr size_t MAX_GROWTH = 2 << 20;
 // A key written twice: dumped as this prefix plus the key, then renamed in the text.
 const char* const DUPLICATE_MARK = "__dup__";
 
@@ -173,16 +175,17 @@ void MutateOnce(Json& root, Rng& rng) {
                 *n.value = OtherKind(root, rng);
             return;
         case 5: *n.value = OtherKind(root, rng); return;
-        case 6: {  // a copy of another part of the document, here
+        case 6: {  // a copy of another part of the document, here (unless that makes it too big)
             const Node& other = nodes[Pick(rng, nodes.size())];
             Json copy = *other.value;
+            if (copy.dump().size() > MAX_GROWTH) return;
             *n.value = std::move(copy);
             return;
         }
-        case 7:  // repeated elements
+        case 7:  // repeated elements, up to about MAX_GROWTH bytes of them
             if (n.value->is_array() && !n.value->empty()) {
                 const Json element = (*n.value)[Pick(rng, n.value->size())];
-                const size_t count = InterestingCount(rng);
+                const size_t count = std::min(InterestingCount(rng), MAX_GROWTH / (element.dump().size() + 1));
                 for (size_t i = 0; i < count; ++i) n.value->push_back(element);
             }
             return;
