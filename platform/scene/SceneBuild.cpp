@@ -107,22 +107,43 @@ bool SceneBuild::CheckLoad() {
 }
 
 bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out, const FaultPlace* referredAt) {
-    const FaultPlace top{spec.display, ""};
-    std::string content, reason;
-    if (!spec.text && !ReadTextFile(spec.file, SceneLoader::MAX_FILE_BYTES, content, reason))
-        return referredAt ? Fail(*referredAt, "cannot read " + spec.display + ": " + reason)
-                          : Fail(top, "cannot read the file: " + reason);
-    FieldDocument::Fault fault;
-    std::unique_ptr<JsonDocument> json = JsonDocument::Parse(spec.text ? *spec.text : content, true, fault);
-    if (!json) return Fail({spec.display, fault.at}, fault.reason);
-    parsed_.push_back(std::move(json));
-    const JsonDocument& doc = *parsed_.back();
+    const JsonDocument* parsed = spec.text ? nullptr : ParsedFile(spec, referredAt);
+    if (!spec.text && !parsed) return false;
+    if (spec.text) {
+        FieldDocument::Fault fault;
+        std::unique_ptr<JsonDocument> json = JsonDocument::Parse(*spec.text, true, fault);
+        if (!json) return Fail({spec.display, fault.at}, fault.reason);
+        parsed_.push_back(std::move(json));
+        parsed = parsed_.back().get();
+    }
+    const JsonDocument& doc = *parsed;
     DocumentReader reader(*this, spec);
     if (!reader.Read(doc.Reader(reader))) return false;
     if (!ResolveReferences(*this, spec.display, reader.Roots(), reader.Deferred())) return false;
     out.roots = reader.Roots();
     out.json = &doc;
     return true;
+}
+
+const JsonDocument* SceneBuild::ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt) {
+    const std::string key = spec.file.string();
+    if (const auto it = files_.find(key); it != files_.end()) return it->second;
+    std::string content, reason;
+    if (!ReadTextFile(spec.file, SceneLoader::MAX_FILE_BYTES, content, reason)) {
+        if (referredAt)
+            Fail(*referredAt, "cannot read " + spec.display + ": " + reason);
+        else
+            Fail({spec.display, ""}, "cannot read the file: " + reason);
+        return nullptr;
+    }
+    FieldDocument::Fault fault;
+    std::unique_ptr<JsonDocument> json = JsonDocument::Parse(content, true, fault);
+    if (!json) {
+        Fail({spec.display, fault.at}, fault.reason);
+        return nullptr;
+    }
+    parsed_.push_back(std::move(json));
+    return files_[key] = parsed_.back().get();
 }
 
 bool SceneBuild::BuildReferenced(const std::string& key, const FaultPlace& place, DocumentSpec spec,

@@ -109,6 +109,9 @@ private:
         std::vector<std::pair<std::string, FaultPlace>> written;  // in writing order; the last write counts
     };
     bool CheckRules(const Component& c);
+    // The parsed text of the file `spec` names, read and parsed once per build (an included
+    // file is built as often as it is included); nullptr after a fault.
+    const JsonDocument* ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt);
 
     const SceneLoader& loader_;
     size_t components_ = 0;
@@ -118,6 +121,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> assets_;    // templates (and what they include)
     std::map<std::string, GameObject*> newTemplates_;    // "@" key → root, first built by this build
     std::vector<std::unique_ptr<JsonDocument>> parsed_;  // every parsed file, alive while readers use them
+    std::map<std::string, const JsonDocument*> files_;    // file path → its parse, in parsed_
     std::vector<std::string> building_;                  // "@" keys being built, for cycle detection
     std::string error_;
 };

@@ -417,8 +417,15 @@ int main(int argc, char** argv) {
     uint64_t next = 0;
     std::map<uint64_t, Case> inFlight;
 
+    double slowest = 0;
+    std::string slowestLabel;
     auto finish = [&](const Running& r, int status) {
         const Case& c = inFlight.at(r.caseIndex);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - r.start).count();
+        if (took > slowest) {
+            slowest = took;
+            slowestLabel = "case " + std::to_string(r.caseIndex) + " (" + c.label + ")";
+        }
         const std::string message = ReadAll(r.pipe);
         close(r.pipe);
         Result result{Outcome::Ran, ""};
@@ -511,6 +518,7 @@ int main(int argc, char** argv) {
               << ": " << cases << " cases in " << static_cast<int>(elapsed()) << " s: " << counts[Outcome::CleanError]
               << " clean errors, " << counts[Outcome::Ran] << " loaded and ran, " << counts[Outcome::UnclearError]
               << " unclear errors, " << counts[Outcome::Crash] << " crashes, " << counts[Outcome::Hang] << " hangs, "
-              << counts[Outcome::BlowUp] << " blow-ups" << std::endl;
+              << counts[Outcome::BlowUp] << " blow-ups; the slowest, " << slowestLabel << ", took "
+              << static_cast<int>(slowest + 0.5) << " s" << std::endl;
     return failures.empty() ? 0 : 1;
 }
