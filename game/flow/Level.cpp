@@ -17,7 +17,8 @@ void Level::Fields(engine::FieldVisitor& v) {
     v("character", character, engine::Required());
     v("princess", princess,
       engine::RequiredWhen("levelCompletionType", levelCompletionType, ::LevelCompletionType::RescuePrincess));
-    v("enemy", enemy, engine::RequiredWhen("levelCompletionType", levelCompletionType, ::LevelCompletionType::KillEnemy));
+    v("enemy", enemy,
+      engine::RequiredWhen("levelCompletionType", levelCompletionType, ::LevelCompletionType::KillEnemy));
     v("finishObject", finishObject, engine::Required());
     v("checkTriggers", checkTriggers, engine::Required());
 }

@@ -18,7 +18,7 @@ namespace engine {
 
 class ScriptedPointer : public PointerBackend {
 public:
-    static constexpr double TIME_EPSILON = 1e-6;  // seconds an event may be late and still count as due
+    static constexpr double TIME_EPSILON = 1e-6;       // seconds an event may be late and still count as due
     static constexpr size_t MAX_FILE_BYTES = 4 << 20;  // a script file larger than this is refused
 
     // Reads and parses the script at path (a regular file, MAX_FILE_BYTES at most),

@@ -58,7 +58,7 @@ public:
 private:
     friend bool ReadMaterialsSection(const FieldReader& section, Scene& scene);
     std::string name_;
-    bool described_ = false;  // set by a "materials" section
+    bool described_ = false;                         // set by a "materials" section
     std::vector<std::pair<int32_t, float>> floats_;  // (property id, value), in order of first set
 };
 

@@ -162,7 +162,7 @@ bool DocumentReader::ReadFields(const FieldReader& fields, Component* c) {
     if (!fields.IsObject()) return fields.Fail("expected an object of field values");
     struct Reader final : FieldVisitor {
         const FieldReader& fields;
-        std::vector<std::string> names;                             // every listed field, in declaration order
+        std::vector<std::string> names;                            // every listed field, in declaration order
         std::vector<std::pair<const char*, std::string>> written;  // name and JSON path of each value read
         bool ok = true;
         explicit Reader(const FieldReader& f) : fields(f) {}

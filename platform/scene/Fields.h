@@ -57,7 +57,7 @@ struct FieldOps {
     // element of it, is unset; `element` gets that element's index, or NO_ELEMENT for the value
     // itself. nullptr: the type is never unset.
     bool (*unset)(const void* field, size_t& element);
-    size_t (*size)(const void* field);  // the elements of a list; nullptr for other types
+    size_t (*size)(const void* field);       // the elements of a list; nullptr for other types
     Object* (*referent)(const void* field);  // what a reference names now; nullptr for other types
     const char* target;  // what a set reference names ("Character"), for messages; nullptr for other types
 
@@ -90,7 +90,9 @@ const FieldOps& FieldOpsFor() {
         Traits::KIND,
         [](void* f, const FieldReader& r) { return Traits::Read(*static_cast<T*>(f), r); },
         [](const void* f, FieldWriter& w) { Traits::Write(*static_cast<const T*>(f), w); },
-        [](void* d, const void* s, const CloneMap& m) { Traits::Copy(*static_cast<T*>(d), *static_cast<const T*>(s), m); },
+        [](void* d, const void* s, const CloneMap& m) {
+            Traits::Copy(*static_cast<T*>(d), *static_cast<const T*>(s), m);
+        },
         [] {
             size_t (*numbers)(const void*, double*) = nullptr;
             if constexpr (requires(const T& f, double* out) { Traits::Numbers(f, out); })
@@ -105,8 +107,7 @@ const FieldOps& FieldOpsFor() {
         }(),
         [] {
             size_t (*size)(const void*) = nullptr;
-            if constexpr (IsFieldList<T>::value)
-                size = [](const void* f) { return static_cast<const T*>(f)->size(); };
+            if constexpr (IsFieldList<T>::value) size = [](const void* f) { return static_cast<const T*>(f)->size(); };
             return size;
         }(),
         [] {
@@ -128,12 +129,12 @@ const FieldOps& FieldOpsFor() {
 // Required(), RequiredWhen(), Positive(), AtLeast() and InRange(); holds no owned memory,
 // so listing fields stays free of allocations.
 struct FieldRules {
-    bool required = false;             // the value (every element of a list) must be set
-    size_t minElements = 0;            // a required list holds at least this many
-    const char* whenField = nullptr;   // required only while this other field ...
-    int64_t whenValue = 0;             // ... has this value,
+    bool required = false;                // the value (every element of a list) must be set
+    size_t minElements = 0;               // a required list holds at least this many
+    const char* whenField = nullptr;      // required only while this other field ...
+    int64_t whenValue = 0;                // ... has this value,
     const char* whenValueName = nullptr;  // ... named so (an enumeration's name), or nullptr;
-    bool whenHolds = true;             // and whether it has it now
+    bool whenHolds = true;                // and whether it has it now
     // A required reference names an object that also carries this component (a test and its name).
     bool (*carries)(const GameObject* target) = nullptr;
     const char* carriesName = nullptr;
@@ -141,7 +142,9 @@ struct FieldRules {
     double max = std::numeric_limits<double>::infinity();   // ... and <= max
     bool minExclusive = false;                              // > min instead of >= min
 
-    bool HasRange() const { return min != -std::numeric_limits<double>::infinity() || max != std::numeric_limits<double>::infinity(); }
+    bool HasRange() const {
+        return min != -std::numeric_limits<double>::infinity() || max != std::numeric_limits<double>::infinity();
+    }
     // The requirement applies now (always, or its condition holds).
     bool RequiredNow() const { return required && whenHolds; }
 };
@@ -340,7 +343,8 @@ std::string ExpectedEnumValue(const char* const* names, size_t count);
 // Enumerations are stored as their integer values, one of those EnumNames<E> names.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : ValueFieldTraits<E> {
-    static_assert(requires { EnumNames<E>::NAMES; }, "an enumeration field needs EnumNames<E> next to the enum");
+    static_assert(
+        requires { EnumNames<E>::NAMES; }, "an enumeration field needs EnumNames<E> next to the enum");
     static constexpr const char* KIND = "an integer (enumeration value)";
     static bool Read(E& f, const FieldReader& r) {
         constexpr size_t COUNT = std::size(EnumNames<E>::NAMES);
@@ -420,8 +424,9 @@ template <class T>
 struct FieldTraits<std::vector<T>> : ElementTarget<T> {
     static constexpr const char* KIND = "an array";
     // A list is unset where one of its elements is (a null in a list of references).
-    static bool Unset(const std::vector<T>& f, size_t& element)
-        requires requires(const T& e, size_t& i) { FieldTraits<T>::Unset(e, i); }
+    static bool Unset(const std::vector<T>& f, size_t& element) requires requires(const T& e, size_t& i) {
+        FieldTraits<T>::Unset(e, i);
+    }
     {
         size_t inner = 0;
         for (size_t i = 0; i < f.size(); ++i) {
@@ -451,6 +456,5 @@ struct FieldTraits<std::vector<T>> : ElementTarget<T> {
         for (size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(d[i], s[i], m);
     }
 };
-
 
 }  // namespace engine

@@ -45,12 +45,12 @@ bool SceneBuild::Fail(const FaultPlace& place, const std::string& reason) {
 
 GameObject* SceneBuild::NewObject(const std::string& name, Transform* parent, bool asAsset, const FaultPlace& place) {
     if (live_.size() + assets_.size() >= SceneLoader::MAX_OBJECTS) {
-        Fail(place, "more than " + std::to_string(SceneLoader::MAX_OBJECTS) + " objects in one load (includes counted)");
+        Fail(place,
+             "more than " + std::to_string(SceneLoader::MAX_OBJECTS) + " objects in one load (includes counted)");
         return nullptr;
     }
     if (DepthBelow(parent) > SceneLoader::MAX_DEPTH) {
-        Fail(place, "objects nested more than " + std::to_string(SceneLoader::MAX_DEPTH) +
-                        " deep (includes counted)");
+        Fail(place, "objects nested more than " + std::to_string(SceneLoader::MAX_DEPTH) + " deep (includes counted)");
         return nullptr;
     }
     auto go = std::make_unique<GameObject>(name);

@@ -121,7 +121,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> assets_;    // templates (and what they include)
     std::map<std::string, GameObject*> newTemplates_;    // "@" key → root, first built by this build
     std::vector<std::unique_ptr<JsonDocument>> parsed_;  // every parsed file, alive while readers use them
-    std::map<std::string, const JsonDocument*> files_;    // file path → its parse, in parsed_
+    std::map<std::string, const JsonDocument*> files_;   // file path → its parse, in parsed_
     std::vector<std::string> building_;                  // "@" keys being built, for cycle detection
     std::string error_;
 };

@@ -54,11 +54,11 @@ using SceneSectionHandler = std::function<bool(const FieldReader& section, Scene
 class SceneLoader {
 public:
     // Limits that no real level reaches; a file beyond one fails like any other fault.
-    static constexpr size_t MAX_FILE_BYTES = 4 << 20;  // one file (only regular files are read)
-    static constexpr size_t MAX_OBJECTS = 10000;       // objects one load makes, includes and templates counted
-    static constexpr size_t MAX_COMPONENTS = 20000;    // components one load makes
+    static constexpr size_t MAX_FILE_BYTES = 4 << 20;       // one file (only regular files are read)
+    static constexpr size_t MAX_OBJECTS = 10000;            // objects one load makes, includes and templates counted
+    static constexpr size_t MAX_COMPONENTS = 20000;         // components one load makes
     static constexpr size_t MAX_COMPONENTS_ON_OBJECT = 64;  // components on one object
-    static constexpr size_t MAX_DEPTH = 64;            // objects inside one another, across includes
+    static constexpr size_t MAX_DEPTH = 64;                 // objects inside one another, across includes
 
     // Files named by "@..." are looked up under `assetRoot`.
     SceneLoader(Scene& scene, std::filesystem::path assetRoot);

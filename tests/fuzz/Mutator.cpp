@@ -197,7 +197,8 @@ void MutateOnce(Json& root, Rng& rng) {
         case 9: {  // deep nesting: built here up to a depth the mutator's own recursion takes, else as text
             static const size_t DEPTHS[] = {10, 70, 200, 1000};
             if (Pick(rng, 3) == 0) {
-                *n.value = std::string(DEEP_MARK) + (Pick(rng, 2) ? "c" : "a") + DEEP_TEXTS[Pick(rng, std::size(DEEP_TEXTS))];
+                *n.value =
+                    std::string(DEEP_MARK) + (Pick(rng, 2) ? "c" : "a") + DEEP_TEXTS[Pick(rng, std::size(DEEP_TEXTS))];
                 return;
             }
             Json copy = *n.value;
@@ -250,7 +251,8 @@ std::string Restore(std::string text) {
         }
     }
     const std::string dup = "\"" + std::string(DUPLICATE_MARK);
-    for (size_t at = text.find(dup); at != std::string::npos; at = text.find(dup, at)) text.erase(at + 1, dup.size() - 1);
+    for (size_t at = text.find(dup); at != std::string::npos; at = text.find(dup, at))
+        text.erase(at + 1, dup.size() - 1);
     return text;
 }
 

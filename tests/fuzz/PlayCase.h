@@ -8,11 +8,11 @@
 namespace fuzz {
 
 struct PlayRequest {
-    std::string assets;    // the asset folder (its scenes/main.json is the scene)
-    std::string level;     // a level file to play alone; empty: the main scene's lists
-    std::string input;     // an input script; empty: none
-    std::string dataDir;   // saved data of this run (a fresh folder)
-    double seconds = 9;    // game time at most (the shipped levels are won by 7 s)
+    std::string assets;   // the asset folder (its scenes/main.json is the scene)
+    std::string level;    // a level file to play alone; empty: the main scene's lists
+    std::string input;    // an input script; empty: none
+    std::string dataDir;  // saved data of this run (a fresh folder)
+    double seconds = 9;   // game time at most (the shipped levels are won by 7 s)
 };
 
 // Plays the request. False with the one-line error of a file that does not load.

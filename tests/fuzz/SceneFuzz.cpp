@@ -90,7 +90,8 @@ std::vector<std::string> Matching(const std::vector<std::string>& files, const s
                                   const std::string& ending) {
     std::vector<std::string> out;
     for (const std::string& f : files) {
-        if (f.rfind(dir, 0) == 0 && f.size() > ending.size() && f.compare(f.size() - ending.size(), ending.size(), ending) == 0)
+        if (f.rfind(dir, 0) == 0 && f.size() > ending.size() &&
+            f.compare(f.size() - ending.size(), ending.size(), ending) == 0)
             out.push_back(f);
     }
     return out;
@@ -134,14 +135,16 @@ std::vector<Case> FieldCases(const fs::path& assets, const std::vector<std::stri
         // JSON pointers of every object holding field values.
         std::vector<std::string> holders;
         std::vector<std::pair<const Json*, std::string>> stack;
-        for (size_t i = 0; i < doc["objects"].size(); ++i) stack.push_back({&doc["objects"][i], "/objects/" + std::to_string(i)});
+        for (size_t i = 0; i < doc["objects"].size(); ++i)
+            stack.push_back({&doc["objects"][i], "/objects/" + std::to_string(i)});
         while (!stack.empty()) {
             auto [object, path] = stack.back();
             stack.pop_back();
             if (object->contains("components")) {
                 const Json& comps = (*object)["components"];
                 for (size_t i = 0; i < comps.size(); ++i) {
-                    if (comps[i].contains("fields")) holders.push_back(path + "/components/" + std::to_string(i) + "/fields");
+                    if (comps[i].contains("fields"))
+                        holders.push_back(path + "/components/" + std::to_string(i) + "/fields");
                 }
             }
             if (object->contains("set")) {
@@ -150,7 +153,8 @@ std::vector<Case> FieldCases(const fs::path& assets, const std::vector<std::stri
             }
             if (object->contains("children")) {
                 const Json& kids = (*object)["children"];
-                for (size_t i = kids.size(); i-- > 0;) stack.push_back({&kids[i], path + "/children/" + std::to_string(i)});
+                for (size_t i = kids.size(); i-- > 0;)
+                    stack.push_back({&kids[i], path + "/children/" + std::to_string(i)});
             }
         }
         std::sort(holders.begin(), holders.end());
@@ -389,7 +393,9 @@ int main(int argc, char** argv) {
 
     std::vector<Case> fixed;
     if (o.mode != "mutations") fixed = FieldCases(o.assets, files, o.mode == "nulls");
-    auto caseAt = [&](uint64_t i) { return o.mode == "mutations" ? MutationCase(o.assets, files, o.seed, i) : fixed[i]; };
+    auto caseAt = [&](uint64_t i) {
+        return o.mode == "mutations" ? MutationCase(o.assets, files, o.seed, i) : fixed[i];
+    };
     const uint64_t total = o.mode == "mutations" ? o.cases.value_or(UINT64_MAX) : fixed.size();
 
     std::vector<std::unique_ptr<Slot>> slots;
@@ -514,8 +520,8 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
 
     const uint64_t cases = next;
-    std::cout << "scene_fuzz --" << o.mode << (o.mode == "mutations" ? " --seed " + std::to_string(o.seed) : "")
-              << ": " << cases << " cases in " << static_cast<int>(elapsed()) << " s: " << counts[Outcome::CleanError]
+    std::cout << "scene_fuzz --" << o.mode << (o.mode == "mutations" ? " --seed " + std::to_string(o.seed) : "") << ": "
+              << cases << " cases in " << static_cast<int>(elapsed()) << " s: " << counts[Outcome::CleanError]
               << " clean errors, " << counts[Outcome::Ran] << " loaded and ran, " << counts[Outcome::UnclearError]
               << " unclear errors, " << counts[Outcome::Crash] << " crashes, " << counts[Outcome::Hang] << " hangs, "
               << counts[Outcome::BlowUp] << " blow-ups; the slowest, " << slowestLabel << ", took "

@@ -86,7 +86,8 @@ TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
     std::string swipes;  // 21 swipes of 10000 events each, one a second
     for (int i = 0; i < 21; ++i)
         swipes += R"({"t": )" + std::to_string(i) +
-                  R"(, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0.5, "moves": 9998})" "\n";
+                  R"(, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0.5, "moves": 9998})"
+                  "\n";
     const ErrorCase cases[] = {
         {R"({"t": 0, "type": "drag", "x": 1, "y": 1})",
          "s:1: unknown event type \"drag\" (expected down, move, up, tap or swipe)"},

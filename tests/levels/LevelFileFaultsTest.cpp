@@ -115,10 +115,12 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "{file}: /objects/0/children/6/components/3/fields/mass: Rigidbody.mass must be greater than 0"},
         {"levels/01.json", "\"mass\": 2.0", "\"mass\": -2",
          "{file}: /objects/0/children/6/components/3/fields/mass: Rigidbody.mass must be greater than 0"},
-        {"levels/01.json", "\"name\": \"Hero\",", "\"name\": \"Hero\", \"set\": {\"CharacterController\": {\"skinWidth\": 0}},",
+        {"levels/01.json", "\"name\": \"Hero\",",
+         "\"name\": \"Hero\", \"set\": {\"CharacterController\": {\"skinWidth\": 0}},",
          "{file}: /objects/0/children/0/set/CharacterController/skinWidth: CharacterController.skinWidth must be "
          "greater than 0"},
-        {"levels/01.json", "\"name\": \"Hero\",", "\"name\": \"Hero\", \"set\": {\"CharacterController\": {\"radius\": 0}},",
+        {"levels/01.json", "\"name\": \"Hero\",",
+         "\"name\": \"Hero\", \"set\": {\"CharacterController\": {\"radius\": 0}},",
          "{file}: /objects/0/children/0/set/CharacterController/radius: CharacterController.radius must be greater "
          "than 0"},
         {"levels/01.json", "\"position\": [-5.0, 0, 0]", "\"position\": [1e39, 0, 0]",
@@ -188,10 +190,9 @@ TEST(LevelFileFaults, OnlyRegularFilesAreRead) {
 // first check-trigger entry afterwards passes it by, and the level is won as before.
 TEST(LevelFileFaults, ACheckTriggerCutAwayWithItsBlockIsPassedBy) {
     GameRun run;
-    std::string level = run.Edited(
-        "levels/01.json", "\"IsWhole\": true}\n            }\n          ]",
-        "\"IsWhole\": true}\n            }\n          ],\n"
-        R"(          "children": [ { "name": "Rider", "layer": 2, "components": [
+    std::string level = run.Edited("levels/01.json", "\"IsWhole\": true}\n            }\n          ]",
+                                   "\"IsWhole\": true}\n            }\n          ],\n"
+                                   R"(          "children": [ { "name": "Rider", "layer": 2, "components": [
               { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [0.5, 0.5, 0.5] } },
               { "type": "Trigger", "fields": { "checkLayer": [12] } } ] } ])");
     std::string text = engine::testing::ReadFile(level);

@@ -224,25 +224,30 @@ TEST(SceneFile, TheRulesOfFieldsHoldOnEveryBuiltComponent) {
          "prefabs/ruled.json: /objects/0/components/1/fields/whenLinked: Ruled.whenLinked must be set when mode is 1 "
          "(Linked): a reference to a Recorder"},
         // Limits no real file reaches.
-        {"{\"objects\": [" + Nested(70) + "]}",
-         "bad.json: /objects/0" + [] {
-             std::string p;
-             for (int i = 0; i < 64; ++i) p += "/children/0";
-             return p;
-         }() + ": objects nested more than 64 deep (includes counted)"},
-        {R"({"objects": [ {"components": [)" + [] {
-             std::string c;
-             for (int i = 0; i < 65; ++i) c += std::string(i ? ", " : "") + R"({"type": "Recorder"})";
-             return c;
-         }() + "]} ]}",
+        {"{\"objects\": [" + Nested(70) + "]}", "bad.json: /objects/0" +
+                                                    [] {
+                                                        std::string p;
+                                                        for (int i = 0; i < 64; ++i) p += "/children/0";
+                                                        return p;
+                                                    }() +
+                                                    ": objects nested more than 64 deep (includes counted)"},
+        {R"({"objects": [ {"components": [)" +
+             [] {
+                 std::string c;
+                 for (int i = 0; i < 65; ++i) c += std::string(i ? ", " : "") + R"({"type": "Recorder"})";
+                 return c;
+             }() +
+             "]} ]}",
          "bad.json: /objects/0/components/64: more than 64 components on one object"},
         {R"({"objects": [ {"components": [ {"type": "Holder", "fields": {"text": )" + std::string(600, '[') +
              std::string(600, ']') + "}} ]} ]}",
-         "bad.json: /objects/0/components/0/fields/text" + [] {
-             std::string p;
-             for (int i = 0; i < 506; ++i) p += "/0";
-             return p;
-         }() + ": nested deeper than 512 arrays and objects"},
+         "bad.json: /objects/0/components/0/fields/text" +
+             [] {
+                 std::string p;
+                 for (int i = 0; i < 506; ++i) p += "/0";
+                 return p;
+             }() +
+             ": nested deeper than 512 arrays and objects"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 300));
@@ -272,10 +277,9 @@ TEST(SceneFile, FilesAndLoadsHaveLimits) {
     // 17 files, each including the next twice: 2^17 objects were it built.
     for (int i = 0; i < 17; ++i) {
         const std::string next = "@b" + std::to_string(i + 1) + ".json";
-        write("b" + std::to_string(i) + ".json",
-              i == 16 ? R"({"objects": [ {} ]})"
-                      : R"({"objects": [ {"children": [ {"include": ")" + next + R"("}, {"include": ")" + next +
-                            R"("} ]} ]})");
+        write("b" + std::to_string(i) + ".json", i == 16 ? R"({"objects": [ {} ]})"
+                                                         : R"({"objects": [ {"children": [ {"include": ")" + next +
+                                                               R"("}, {"include": ")" + next + R"("} ]} ]})");
     }
     write("huge.json", R"({"objects": [], "physics": ")" + std::string(SceneLoader::MAX_FILE_BYTES, ' ') + "\"}");
     std::filesystem::create_directory(dir / "folder.json");
@@ -287,8 +291,7 @@ TEST(SceneFile, FilesAndLoadsHaveLimits) {
         std::string expect;  // the whole error
     };
     const Case cases[] = {
-        {dir / "b0.json", "",
-         "b16.json: /objects/0: more than 10000 objects in one load (includes counted)"},
+        {dir / "b0.json", "", "b16.json: /objects/0: more than 10000 objects in one load (includes counted)"},
         {dir / "huge.json", "", dir / "huge.json: /: cannot read the file: it is larger than 4194304 bytes"},
         {dir / "folder.json", "", dir / "folder.json: /: cannot read the file: it is a directory"},
         {dir / "fifo.json", "", dir / "fifo.json: /: cannot read the file: it is not a regular file"},
