@@ -1,13 +1,17 @@
 #include "app/GameSession.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/EventReporter.h"
 #include "game/flow/LevelManager.h"
+#include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/events/UiEventSystem.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
@@ -23,6 +27,27 @@
 namespace cutpath {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A seed for a run that was given none: the wall clock in nanoseconds.
+uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); }
+
+// World lines of input scripts map through the main camera of the frame that delivers them.
+bool MainCameraWorldToScreen(const engine::Vector3& world, engine::Vector2& pixels) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    const engine::Vector3 p = camera->WorldToScreenPoint(world);
+    if (!(p.z > 0.0f) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    pixels = engine::Vector2(p);
+    return true;
+}
+
+}  // namespace
+
+void GameSession::SettingsSaver::RunPhase(engine::Scene&, engine::FramePhase) {
+    engine::StoredSettings::Global().EndFrame();
+}
 
 GameSession::GameSession() = default;
 
@@ -44,10 +69,15 @@ std::string GameSession::FindAssetDir(const std::string& option) {
     return CUTPATH_SOURCE_ASSETS;
 }
 
-bool GameSession::Open(const RunOptions& options, std::string& error) {
-    options_ = options;
-    dataDir_ = engine::DataDirectory::Resolve(options.dataDir, error);
-    if (dataDir_.empty()) return false;
+void GameSession::OpenDataDir(const std::string& option) {
+    std::string error;
+    dataDir_ = engine::DataDirectory::Resolve(option, error);
+    if (dataDir_.empty()) {
+        // The game is played all the same, with nothing kept on disk (and said so once).
+        engine::Debug::Log(error + "; progress will not be kept this run");
+        engine::StoredSettings::Global().OpenInMemory();
+        return;
+    }
     std::string logError;
     if (!engine::Debug::OpenFile((fs::path(dataDir_) / engine::Debug::LOG_FILE_NAME).string(), logError)) {
         engine::Debug::Log("cannot open the log file: " + logError);
@@ -57,6 +87,16 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
     engine::SetAnalyticsService(std::make_unique<engine::LocalAnalyticsService>(dataDir_));
     engine::SetSocialService(std::make_unique<engine::LocalSocialService>(dataDir_));
     engine::SetAttributionService(std::make_unique<engine::LocalAttributionService>(dataDir_));
+}
+
+bool GameSession::Open(const RunOptions& options, std::string& error) {
+    options_ = options;
+    if (options.UsesTemporaryData() && !temporaryData_.Make("cutpath-run", error)) return false;
+    OpenDataDir(options.UsesTemporaryData() ? temporaryData_.Path() : options.dataDir);
+    // Every draw of the run comes from this one generator.
+    const uint64_t seed = options.seed.value_or(ClockSeed());
+    engine::Random::InitState(seed);
+    engine::Debug::Log("random seed " + std::to_string(seed) + (options.seed ? "" : " (repeat this run with --seed)"));
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Time::Reset();
     engine::Application::Reset();
@@ -64,9 +104,13 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
     if (!options.input.empty()) {
         auto pointer = std::make_unique<engine::ScriptedPointer>();
         if (!pointer->Load(options.input, error)) return false;
+        pointer->SetScriptScreen(options.screenWidth, options.screenHeight);  // the size its pixels were written for
+        pointer->SetWorldToScreen(MainCameraWorldToScreen);
         engine::Input::SetBackend(std::move(pointer));
     }
     assetDir_ = FindAssetDir(options.assets);
+    // What one game event stores is written whole at the end of its frame.
+    engine::StoredSettings::Global().SetSavesAtFrameEnd(true);
     open_ = true;
     return true;
 }
@@ -75,6 +119,7 @@ bool GameSession::LoadScene(std::string& error) {
     engine::Scene::SetActive(&scene_);
     scene_.Extension<engine::InputSystem>();
     scene_.Extension<engine::UiEventSystem>();
+    scene_.AddSystem(engine::FramePhase::EndOfFrame, &saver_);
     loader_ = std::make_unique<engine::SceneLoader>(scene_, assetDir_);
     const std::string file =
         options_.scene.empty() ? (fs::path(assetDir_) / "scenes" / "main.json").string() : options_.scene;
@@ -97,7 +142,19 @@ bool GameSession::LoadScene(std::string& error) {
     return true;
 }
 
+bool GameSession::UseInputText(std::string_view text, std::string_view sourceName, std::string& error) {
+    auto pointer = std::make_unique<engine::ScriptedPointer>();
+    if (!pointer->LoadString(text, error, sourceName)) return false;
+    pointer->SetWorldToScreen(MainCameraWorldToScreen);
+    engine::Input::SetBackend(std::move(pointer));
+    return true;
+}
+
 void GameSession::ReportEvents(std::ostream& out) { reporter_ = std::make_unique<EventReporter>(scene_, out); }
+
+void GameSession::ReportEvents(EventReporter::Handler handler) {
+    reporter_ = std::make_unique<EventReporter>(scene_, std::move(handler));
+}
 
 void GameSession::RunFrame() { scene_.RunFrame(engine::Application::FixedFrameTime()); }
 
@@ -118,9 +175,11 @@ void GameSession::Close() {
     engine::SetAnalyticsService(nullptr);  // flushes and closes the files
     engine::SetSocialService(nullptr);
     engine::SetAttributionService(nullptr);
+    engine::StoredSettings::Global().SetSavesAtFrameEnd(false);
     engine::StoredSettings::Global().Close();
     engine::Input::Reset();
     engine::Debug::CloseFile();
+    temporaryData_.Remove();
 }
 
 }  // namespace cutpath

@@ -1,12 +1,21 @@
 // cutpath: the game's executable. With no words (or `cutpath play`) it plays in a
 // window; `cutpath run` plays without one; `cutpath screenshot` draws a frame to a PNG.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "app/RunOptions.h"
+#include "app/tools/HeroLimits.h"
+#include "app/tools/LevelsCommand.h"
+#include "app/tools/SolveCommand.h"
+#include "app/tools/StatsCommand.h"
 #include "framework/settings/BuildFlagsCommand.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/storage/StoredSettings.h"
@@ -16,6 +25,20 @@
 #endif
 
 namespace {
+
+#ifdef CUTPATH_WINDOW_PROGRAM
+// Hands the whole command line to the windowed program beside this one; returns only when it cannot
+// be started.
+int ExecWindowed(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string program = (error ? std::filesystem::path(argv[0]) : self).parent_path() / CUTPATH_WINDOW_PROGRAM;
+    argv[0] = const_cast<char*>(program.c_str());
+    execv(program.c_str(), argv);
+    std::cerr << "cutpath: cannot start " << program << ": " << std::strerror(errno) << '\n';
+    return 1;
+}
+#endif
 
 int Run(const std::vector<std::string>& args) {
     cutpath::RunOptions options;
@@ -62,6 +85,9 @@ int BuildFlags(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
+#ifdef CUTPATH_WINDOW_PROGRAM
+    if (words.empty() || words[0] == "play" || words[0] == "screenshot") return ExecWindowed(argv);
+#endif
 #ifdef CUTPATH_WINDOWED
     if (words.empty()) return cutpath::PlayWindowed({});
 #endif
@@ -72,6 +98,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(words.begin() + 1, words.end());
     if (words[0] == "run") return Run(rest);
     if (words[0] == "build-flags") return BuildFlags(rest);
+    if (words[0] == "solve") return cutpath::RunSolve(rest);
+    if (words[0] == "levels") return cutpath::RunLevels(rest);
+    if (words[0] == "stats") return cutpath::RunStats(rest);
+    if (words[0] == "hero-limits") return cutpath::RunHeroLimits(rest);
 #ifdef CUTPATH_WINDOWED
     if (words[0] == "play") return cutpath::PlayWindowed(rest);
     if (words[0] == "screenshot") return cutpath::RunScreenshot(rest);

@@ -13,6 +13,13 @@ PACKAGES=(
   libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   xvfb xdotool
 )
+# `install-deps.sh web`: also what the web build and its browser tests need: emscripten,
+# dpkg-dev (apt-get source), tclsh (SQLite's amalgamation), Chromium, and npm where the
+# machine's node came without it.
+if [ "${1:-}" = web ]; then
+  PACKAGES+=(emscripten dpkg-dev tcl chromium)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "app/GameSession.h"
@@ -12,33 +11,9 @@
 
 namespace cutpath {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr double TIME_EPSILON = 1e-9;  // seconds a frame may fall short of --at and still count
-
-// A fresh data folder under the system's temporary folder, removed when this goes.
-class TemporaryDataDir {
-public:
-    bool Make(std::string& error) {
-        std::string pattern = (fs::temp_directory_path() / "cutpath-screenshot-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error = "cannot make a temporary data folder in " + fs::temp_directory_path().string();
-            return false;
-        }
-        path_ = pattern;
-        return true;
-    }
-    ~TemporaryDataDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 }  // namespace
 
@@ -85,14 +60,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
         std::cerr << "cutpath screenshot: " << error << '\n';
         return 2;
     }
-    TemporaryDataDir temporary;
-    if (options.run.dataDir.empty()) {
-        if (!temporary.Make(error)) {
-            std::cerr << "cutpath screenshot: " << error << '\n';
-            return 1;
-        }
-        options.run.dataDir = temporary.Path();
-    }
+    options.run.temporaryData = true;  // without --data-dir: a fresh folder, so the player's progress is left alone
     GameSession session;
     GameWindow window(session);
     engine::gl::WindowOptions windowOptions;

@@ -4,15 +4,6 @@
 
 namespace cutpath {
 
-namespace {
-struct Rumble {
-    float strength;  // 0..1
-    Uint32 milliseconds;
-};
-constexpr Rumble SUCCESS{0.45f, 80};
-constexpr Rumble FAILURE{0.8f, 220};
-}  // namespace
-
 std::unique_ptr<SdlHaptics> SdlHaptics::OpenFirst() {
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
     for (int i = 0; i < SDL_NumHaptics(); ++i) {
@@ -33,8 +24,8 @@ SdlHaptics::~SdlHaptics() {
 }
 
 void SdlHaptics::Pulse(engine::HapticPulse type) {
-    const Rumble r = type == engine::HapticPulse::Success ? SUCCESS : FAILURE;
-    SDL_HapticRumblePlay(device_, r.strength, r.milliseconds);
+    const engine::HapticShape shape = engine::ShapeOf(type);
+    SDL_HapticRumblePlay(device_, shape.strength, static_cast<Uint32>(shape.milliseconds));
 }
 
 }  // namespace cutpath

@@ -1,7 +1,6 @@
 #pragma once
 // SdlHaptics: the desktop build's haptics device: rumble on the first haptic
-// device SDL finds (a gamepad or a phone's vibrator). Short and light for
-// success, longer and stronger for failure.
+// device SDL finds (a gamepad or a phone's vibrator), in the pulses' shapes.
 
 #include <memory>
 

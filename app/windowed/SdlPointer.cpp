@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstddef>
+
 #include "platform/render/gl/GlWindow.h"
 
 namespace cutpath {
@@ -12,11 +14,11 @@ engine::Vector2 SdlPointer::ToPixels(float x, float y, int windowW, int windowH,
     return {x * sx, static_cast<float>(drawableH) - y * sy};
 }
 
-void SdlPointer::Queue(Kind kind, engine::Vector2 position) {
-    pending_.push_back({kind, position});
+void SdlPointer::Queue(engine::PointerAction action, engine::Vector2 position) {
+    pending_.push_back({action, position});
     last_ = position;
-    if (kind == Kind::Down) down_ = true;
-    if (kind == Kind::Up) down_ = false;
+    if (action == engine::PointerAction::DOWN) down_ = true;
+    if (action == engine::PointerAction::UP) down_ = false;
 }
 
 void SdlPointer::Handle(const SDL_Event& e) {
@@ -30,52 +32,52 @@ void SdlPointer::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) return;
-            Queue(Kind::Down, fromMouse(e.button.x, e.button.y));
+            Queue(engine::PointerAction::DOWN, fromMouse(e.button.x, e.button.y));
             return;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !down_ || fingerDown_)
                 return;
-            Queue(Kind::Up, fromMouse(e.button.x, e.button.y));
+            Queue(engine::PointerAction::UP, fromMouse(e.button.x, e.button.y));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) return;
-            Queue(Kind::Move, fromMouse(e.motion.x, e.motion.y));
+            Queue(engine::PointerAction::MOVE, fromMouse(e.motion.x, e.motion.y));
             return;
         case SDL_FINGERDOWN:
             if (down_) return;
             fingerDown_ = true;
             finger_ = static_cast<long long>(e.tfinger.fingerId);
-            Queue(Kind::Down, fromFinger(e.tfinger.x, e.tfinger.y));
+            Queue(engine::PointerAction::DOWN, fromFinger(e.tfinger.x, e.tfinger.y));
             return;
         case SDL_FINGERMOTION:
             if (fingerDown_ && static_cast<long long>(e.tfinger.fingerId) == finger_)
-                Queue(Kind::Move, fromFinger(e.tfinger.x, e.tfinger.y));
+                Queue(engine::PointerAction::MOVE, fromFinger(e.tfinger.x, e.tfinger.y));
             return;
         case SDL_FINGERUP:
             if (!fingerDown_ || static_cast<long long>(e.tfinger.fingerId) != finger_) return;
             fingerDown_ = false;
-            Queue(Kind::Up, fromFinger(e.tfinger.x, e.tfinger.y));
+            Queue(engine::PointerAction::UP, fromFinger(e.tfinger.x, e.tfinger.y));
             return;
         case SDL_WINDOWEVENT:
             // A pointer held while the window loses focus would never see its release.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && down_) {
                 fingerDown_ = false;
-                Queue(Kind::Up, last_);
+                Queue(engine::PointerAction::UP, last_);
             }
             return;
         default: return;
     }
 }
 
+// The queue keeps its storage: once it has grown to a frame's worth of events, queuing
+// and applying allocate nothing.
 void SdlPointer::Poll(double, int, engine::PointerState& state) {
-    for (const Pending& p : pending_) {
-        switch (p.kind) {
-            case Kind::Down: state.Press(p.position); break;
-            case Kind::Move: state.Move(p.position); break;
-            case Kind::Up: state.Release(p.position); break;
-        }
+    size_t applied = 0;
+    while (applied < pending_.size()) {
+        const Pending& p = pending_[applied++];
+        if (state.Apply(p.action, p.position)) break;
     }
-    pending_.clear();
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
 }  // namespace cutpath

@@ -5,8 +5,10 @@
 // finger does nothing while the first is down.
 //
 // The windowed loop hands it every SDL event of a frame before the frame runs
-// (Handle); the frame's input step then applies them in order (Poll), so a press
-// and a release between two frames are both seen in the next one. Positions are
+// (Handle), each queued with its own position; the frame's input step then applies
+// them in order (Poll), at most one press or release per frame: a fast swipe's
+// press is seen where the finger went down, and a press and a release between two
+// frames are seen in two consecutive frames. Positions are
 // drawable pixels with the origin at the bottom-left, as engine::Screen counts
 // them (window units scaled by the drawable/window ratio on high-DPI screens).
 
@@ -34,15 +36,14 @@ public:
     static engine::Vector2 ToPixels(float x, float y, int windowW, int windowH, int drawableW, int drawableH);
 
 private:
-    enum class Kind { Down, Move, Up };
     struct Pending {
-        Kind kind;
+        engine::PointerAction action;
         engine::Vector2 position;
     };
-    void Queue(Kind kind, engine::Vector2 position);
+    void Queue(engine::PointerAction action, engine::Vector2 position);
 
     const engine::gl::GlWindow& window_;
-    std::vector<Pending> pending_;  // since the last Poll, in order
+    std::vector<Pending> pending_;  // not yet applied, in order
     bool down_ = false;             // as queued so far
     bool fingerDown_ = false;       // the primary pointer is a finger
     long long finger_ = 0;          // its SDL finger id

@@ -10,9 +10,13 @@
 #include "app/windowed/FramePacer.h"
 #include "app/windowed/GameKeys.h"
 #include "app/windowed/GameWindow.h"
+#include "app/windowed/SdlAudioDevice.h"
 #include "app/windowed/SdlHaptics.h"
 #include "app/windowed/SdlPointer.h"
+#include "app/windowed/WindowEvents.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/services/DebugLog.h"
 #include "platform/time/Time.h"
 
 namespace cutpath {
@@ -20,36 +24,6 @@ namespace cutpath {
 namespace {
 
 constexpr int MULTISAMPLES = 4;
-
-// What the loop must do after the events of one frame.
-struct LoopRequests {
-    bool quit = false;
-    bool restart = false;
-    bool resized = false;
-};
-
-void HandleEvents(const engine::gl::GlWindow& window, SdlPointer* pointer, LoopRequests& requests) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (pointer) pointer->Handle(e);
-        if (e.type == SDL_QUIT) requests.quit = true;
-        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-            if (e.key.keysym.sym == SDLK_ESCAPE) requests.quit = true;
-            if (e.key.keysym.sym == SDLK_r) requests.restart = true;
-        }
-        if (e.type == SDL_WINDOWEVENT && e.window.windowID == window.WindowId() &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            requests.resized = true;
-        }
-    }
-}
-
-// True once the --seconds / --frames the options ask for have run.
-bool RunLimitReached(const RunOptions& options) {
-    if (options.frames) return engine::Time::FrameCount() >= *options.frames;
-    if (options.seconds) return engine::Time::Now() + 1e-9 >= *options.seconds;
-    return false;
-}
 
 }  // namespace
 
@@ -68,7 +42,9 @@ int PlayWindowed(const std::vector<std::string>& args) {
     }
     GameWindow window(session);
     engine::gl::WindowOptions windowOptions;
-    if (sizeGiven) {
+    // A script's pixels are those of the screen it was written for (--screen, else the size `run` plays at),
+    // so a scripted session opens a window of that size rather than one fitted to the desktop.
+    if (sizeGiven || !options.input.empty()) {
         windowOptions.width = options.screenWidth;
         windowOptions.height = options.screenHeight;
     }
@@ -87,28 +63,31 @@ int PlayWindowed(const std::vector<std::string>& args) {
         engine::Input::SetBackend(std::move(backend));  // owned by Input until the session closes
     }
     auto previousHaptics = engine::Haptics::SetDevice(SdlHaptics::OpenFirst());
+    OpenSdlSound();  // before the scene loads: the sound set is made only when there is an output
     if (!session.LoadScene(error)) {
         std::cerr << "cutpath play: " << error << '\n';
+        engine::Audio::SetDevice(nullptr);
         engine::Haptics::SetDevice(std::move(previousHaptics));
         return 1;
     }
     if (options.events) session.ReportEvents(std::cout);
     window.Attach();
+    RestartKey restartKey(session.GetScene());
 
     FramePacer pacer;
     for (;;) {
-        LoopRequests requests;
-        HandleEvents(window.Window(), pointer, requests);
+        const LoopRequests requests = HandleWindowEvents(window.Window(), pointer);
         if (requests.quit) break;
         if (requests.resized) window.FollowDrawableSize();
-        if (requests.restart) PressRestart(session.GetScene());
+        if (requests.restart) restartKey.Press();
         const int fps = engine::Application::TargetFrameRate();
         session.GetScene().RunFrame(static_cast<float>(pacer.NextFrameTime(fps)));
         window.Window().SwapBuffers();
         if (engine::Application::QuitRequested() || RunLimitReached(options)) break;
         pacer.WaitForFrameEnd(fps);
     }
-    session.Close();  // saves progress
+    session.Close();  // saves progress; the sound set lets go of its clips
+    engine::Audio::SetDevice(nullptr);
     engine::Haptics::SetDevice(std::move(previousHaptics));
     return 0;
 }

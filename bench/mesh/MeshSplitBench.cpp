@@ -1,9 +1,11 @@
-// Split + cap of closed meshes from 12 to about a million triangles, by one plane through the middle.
-// Goal: 10 000 triangles in 0.5 ms or less on one core, time growing linearly; allocations per split
-// only the two pieces' own storage, the same at every size.
+// Split + cap of closed meshes from 12 to about a million triangles, by one generic plane: both halves
+// capped. Goals: 10 000 triangles (sphere, and torus whose cap has a hole) in 0.25 ms or less on one
+// core; time per triangle within 2x from 10k to 1M; both halves exactly closed (counter openEdges, no
+// merging tolerance) with volumes adding up (volumeError, relative); allocations per split only the two
+// pieces' own storage, the same at every size.
 //
-//   cmake -S . -B build-mesh -DCMAKE_BUILD_TYPE=Release -DCUTPATH_BENCH=ON
-//   cmake --build build-mesh --target mesh_bench && build-mesh/bench/mesh/mesh_bench
+//   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DCUTPATH_BENCH=ON
+//   cmake --build build-rel --target mesh_bench && build-rel/bench/mesh/mesh_bench
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,7 @@
 #include <cstdint>
 
 #include "AllocationCounter.h"
-#include "platform/core/Mathf.h"
+#include "BenchShapes.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/mesh/MeshSplitter.h"
 
@@ -19,77 +21,50 @@ using namespace engine;
 
 namespace {
 
-// Closed UV sphere of unit radius, vertices shared (smooth normals): `columns` around, `rows` from
-// pole to pole, 2 * columns * (rows - 1) triangles.
-Mesh Sphere(int columns, int rows) {
-    Mesh m;
-    m.subMeshes.resize(1);
-    auto add = [&m](const Vector3& p, const Vector2& uv) {
-        m.positions.push_back(p);
-        m.normals.push_back(p);
-        m.uvs.push_back(uv);
-    };
-    add({0, 1, 0}, {0.5f, 1});
-    for (int r = 1; r < rows; ++r) {
-        const float polar = Mathf::PI * r / rows;
-        for (int c = 0; c < columns; ++c) {
-            const float azimuth = 2 * Mathf::PI * c / columns;
-            add({std::sin(polar) * std::cos(azimuth), std::cos(polar), -std::sin(polar) * std::sin(azimuth)},
-                {static_cast<float>(c) / columns, 1 - static_cast<float>(r) / rows});
-        }
-    }
-    add({0, -1, 0}, {0.5f, 0});
-    const uint32_t cols = static_cast<uint32_t>(columns);
-    const uint32_t south = static_cast<uint32_t>(m.positions.size()) - 1;
-    auto ring = [cols](int r, uint32_t c) { return 1 + static_cast<uint32_t>(r - 1) * cols + c % cols; };
-    // Triangles row by row, as mesh tools lay them out, so that neighbours sit close in memory.
-    std::vector<uint32_t>& t = m.subMeshes[0];
-    for (uint32_t c = 0; c < cols; ++c) t.insert(t.end(), {0, ring(1, c), ring(1, c + 1)});
-    for (int r = 1; r + 1 < rows; ++r) {
-        for (uint32_t c = 0; c < cols; ++c) {
-            t.insert(t.end(),
-                     {ring(r, c), ring(r + 1, c), ring(r + 1, c + 1), ring(r, c), ring(r + 1, c + 1), ring(r, c + 1)});
-        }
-    }
-    for (uint32_t c = 0; c < cols; ++c) t.insert(t.end(), {ring(rows - 1, c), south, ring(rows - 1, c + 1)});
-    m.RecalculateBounds();
-    return m;
-}
-
-// Tilted, slightly off centre so that it passes through no vertex.
-const Plane CUT = Plane::FromNormalAndPoint({1, 2, 3}, {0.013f, -0.021f, 0.007f});
-
-void RunSplits(benchmark::State& state, const Mesh& mesh) {
+void RunSplits(benchmark::State& state, const Mesh& mesh, const Plane& plane) {
     MeshSplitter splitter;
-    {
-        Mesh a, b;  // warm-up: the splitter's scratch buffers grow to this mesh's size once
-        splitter.Split(mesh, CUT, a, b);
-    }
+    Mesh positive, negative;
+    splitter.Split(mesh, plane, positive, negative);  // warm-up: scratch buffers grow to this size once
+    // Soundness of the halves, measured once, outside the timing.
+    const double volume = mesh.SignedVolume();
+    const double halves = static_cast<double>(positive.SignedVolume()) + negative.SignedVolume();
+    state.counters["openEdges"] = static_cast<double>(positive.CountOpenEdges() + negative.CountOpenEdges());
+    state.counters["volumeError"] = std::fabs(halves - volume) / volume;
+    state.counters["capTriangles"] = static_cast<double>(positive.subMeshes.back().size() / 3);
+
     uint64_t allocations = 0;
-    size_t capTriangles = 0;
     for (auto _ : state) {
-        Mesh positive, negative;  // fresh pieces, as a cut in the game makes
+        Mesh a, b;  // fresh pieces, as a cut in the game makes
         const uint64_t before = bench::AllocationCount();
-        splitter.Split(mesh, CUT, positive, negative);
+        splitter.Split(mesh, plane, a, b);
         allocations += bench::AllocationCount() - before;
-        capTriangles = positive.subMeshes.back().size() / 3;
-        benchmark::DoNotOptimize(positive.positions.data());
-        benchmark::DoNotOptimize(negative.positions.data());
+        benchmark::DoNotOptimize(a.positions.data());
+        benchmark::DoNotOptimize(b.positions.data());
     }
     const double triangles = static_cast<double>(mesh.TriangleCount());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * mesh.TriangleCount()));
     state.counters["triangles"] = triangles;
-    state.counters["capTriangles"] = static_cast<double>(capTriangles);
+    state.counters["timePerTriangle"] =
+        benchmark::Counter(triangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocsPerSplit"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 // Box with flat faces (4 x segments^2 vertices per face): 12 * segments^2 triangles.
-void BM_SplitBox(benchmark::State& state) { RunSplits(state, Mesh::Box({1, 1, 1}, static_cast<int>(state.range(0)))); }
+void BM_SplitBox(benchmark::State& state) {
+    RunSplits(state, Mesh::Box({1, 1, 1}, static_cast<int>(state.range(0))), bench::SphereCut());
+}
 
-// Smooth sphere, every vertex shared by its neighbours.
+// Smooth sphere, every vertex shared by its neighbours; the cap is a disc.
 void BM_SplitSphere(benchmark::State& state) {
-    RunSplits(state, Sphere(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    RunSplits(state, bench::Sphere(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+              bench::SphereCut());
+}
+
+// Smooth torus cut nearly along its own plane; the cap is a ring (an outline with a hole).
+void BM_SplitTorus(benchmark::State& state) {
+    RunSplits(state, bench::Torus(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+              bench::TorusCut());
 }
 
 }  // namespace
@@ -102,6 +77,13 @@ BENCHMARK(BM_SplitSphere)
     ->Args({32, 16})
     ->Args({100, 50})
     ->Args({316, 158})
+    ->Args({1000, 500})
+    ->Unit(benchmark::kMicrosecond);
+// around, tube: 10 000, 40 000, 160 000 and 1 000 000 triangles.
+BENCHMARK(BM_SplitTorus)
+    ->Args({100, 50})
+    ->Args({400, 50})
+    ->Args({400, 200})
     ->Args({1000, 500})
     ->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/World.h"
 
 using namespace engine;

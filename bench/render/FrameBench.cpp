@@ -7,7 +7,8 @@
 //     drawing, and glFinish so the software rasteriser's work counts) on the largest
 //     shipped level (the one with the most draw items), played with its solution;
 //   - the same level's headless frame time (the game's step alone, as `cutpath run`);
-//   - resident memory after the run (and its peak).
+//   - resident memory after the run (and its peak), and the private part of it (heap and anonymous
+//     mappings, not the driver's code).
 //
 //   render_frame_bench [--frames N] [--screen WxH] [--level FILE]
 //
@@ -201,5 +202,8 @@ int main(int argc, char** argv) {
     std::printf("headless frame (step only): p50 %.3f ms, p99 %.3f ms over %d frames\n", Percentile(headless, 0.5),
                 Percentile(headless, 0.99), o.frames);
     std::printf("resident memory: %ld kB now, %ld kB at peak\n", StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+    // Heap and anonymous mappings: the program's own memory, without the code of the GL driver and the
+    // other libraries (file-backed pages).
+    std::printf("private memory: %ld kB (resident anonymous)\n", StatusKb("RssAnon:"));
     return 0;
 }

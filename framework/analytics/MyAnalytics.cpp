@@ -1,12 +1,12 @@
 #include "framework/analytics/MyAnalytics.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "framework/analytics/LevelLengthTimer.h"
 #include "framework/events/NoopEvent.h"
+#include "platform/core/FloatText.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/SocialService.h"
@@ -37,10 +37,7 @@ std::string FloatText(float value) {
     constexpr float PLAIN_MAX = 1e15f;  // from this magnitude on: scientific
     const float magnitude = std::fabs(value);
     const bool plain = value == 0.0f || (magnitude >= PLAIN_MIN && magnitude < PLAIN_MAX);
-    char text[64];
-    const auto result = plain ? std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed)
-                              : std::to_chars(text, text + sizeof(text), value);
-    return std::string(text, result.ptr);
+    return engine::FloatText(value, plain ? engine::FloatNotation::Fixed : engine::FloatNotation::Shortest);
 }
 
 // +1 that wraps at the 32-bit limit instead of overflowing (the counters are stored values).

@@ -27,8 +27,13 @@ constexpr float STUCK_DELAY = 0.1f, STUCK_DELAY_PUSHING = 1.0f;
 constexpr float PUSH_ACCELERATION = 2.0f;  // units per second squared on any pushed body
 constexpr float TURN_SECONDS = 0.35f;
 constexpr float ATTACK_SECONDS = 1.5f;
-constexpr float TRANSFER_STEP = 0.15f;
-constexpr float FACING_TOLERANCE = 0.01f;  // degrees
+constexpr float HOP_HEIGHT_SHARE = 0.5f;       // the gap hop reaches this share of jumpHeight
+constexpr float SLOW_SHARE = 0.5f;             // walking speed share in the air and while pushing
+constexpr float TRANSFER_STEP = 0.15f;         // seconds between the steps of a door transfer
+constexpr float TRANSFER_TURN_SECONDS = 0.2f;  // turning to and from the door
+constexpr float TRANSFER_MOVE_SECONDS = 0.3f;  // walking onto the entry and the exit point
+constexpr int FINISH_VARIANTS = 2;             // "FinishNumber" 0 or 1
+constexpr float FACING_TOLERANCE = 0.01f;      // degrees
 }  // namespace
 
 Character::Character()
@@ -93,8 +98,7 @@ void Character::Fall() {
 void Character::Finish() {
     followTheGoal = false;
     engine::Tween::Rotate(*GetTransform(), frontDirectionAngles, TURN_SECONDS);
-    engine::Rng fresh;  // a new generator on every call
-    animator->SetInteger(animFinishNumberParameterId, fresh.Range(0, 2));
+    animator->SetInteger(animFinishNumberParameterId, engine::Random::Range(0, FINISH_VARIANTS));
     animator->SetTrigger(animFinishParameterId);
     animator->SetBool(animMovementParameterId, false);
 }
@@ -114,16 +118,19 @@ engine::Coroutine Character::Transfer() {
     engine::Transform& self = *GetTransform();
     Door* d = door.Get();
     d->OpenFirstDoor();
-    engine::Tween::Rotate(self, backDirectionAngles, 0.2f);
-    engine::Tween::Move(self, d->FirstEndPoint()->Position(), 0.3f);
+    engine::Tween::Rotate(self, backDirectionAngles, TRANSFER_TURN_SECONDS);
+    engine::Tween::Handle walkIn = engine::Tween::Move(self, d->FirstEndPoint()->Position(), TRANSFER_MOVE_SECONDS);
     co_await engine::WaitForSeconds(TRANSFER_STEP);
     d->CloseFirstDoor();
     co_await engine::WaitForSeconds(TRANSFER_STEP);
+    // With uneven frame times the walk in may not have ended yet; its last step would
+    // put him back at the entry door after this placement.
+    walkIn.Kill();
     self.SetPosition(d->TransferPoint()->Position());
-    engine::Tween::Rotate(self, frontDirectionAngles, 0.2f);
+    engine::Tween::Rotate(self, frontDirectionAngles, TRANSFER_TURN_SECONDS);
     d->OpenSecondDoor();
     co_await engine::WaitForSeconds(TRANSFER_STEP);
-    engine::Tween::Move(self, d->SecondDoorPoint()->Position(), 0.3f);
+    engine::Tween::Move(self, d->SecondDoorPoint()->Position(), TRANSFER_MOVE_SECONDS);
     co_await engine::WaitForSeconds(TRANSFER_STEP);
     d->CloseSecondDoor();
     followTheGoal = true;
@@ -189,13 +196,6 @@ bool Character::CheckLegsPoint(float distance) {
 
 void Character::Move(const Vector3& displacement) { characterController->Move(displacement); }
 
-void Character::StopBeforeTrapGap() {
-    followTheGoal = false;
-    animator->SetBool(animMovementParameterId, false);
-    animator->SetTrigger(animCloseFallParameterId);
-    OnCantJump.Invoke();
-}
-
 void Character::TurnTo(const Vector3& facing, float seconds) {
     const engine::Quaternion want = engine::Quaternion::Euler(facing);
     if (engine::Quaternion::Angle(GetTransform()->Rotation(), want) <= FACING_TOLERANCE) return;
@@ -205,85 +205,118 @@ void Character::TurnTo(const Vector3& facing, float seconds) {
 }
 
 void Character::Update() {
-    if (transferProcess) return;  // 1
-    const float now = engine::Time::NowF();
-    const float dt = engine::Time::DeltaTime();
-    engine::Transform& self = *GetTransform();
-
+    if (transferProcess) return;  // 1. the Transfer sequence alone moves him
     if (followTheGoal) {
-        // 2. the door
-        if (goingToDoor) {
-            const float dx = self.Position().x - door->FirstDoorPoint()->Position().x;
-            if (dx > -DOOR_REACH && dx < DOOR_REACH) {
-                followTheGoal = false;
-                goingToDoor = false;
-                transferProcess = true;
-                StartCoroutine(Transfer());
-                return;
-            }
+        if (EnterDoor()) return;  // 2
+        if (!GroundAndGapHop()) {
+            StopBeforeTrapGap();  // 4
+            return;
         }
-        // 3. ground and gap hop
-        CheckGround();
-        if (isGrounded) {
-            const bool a = CheckOpenFrontWithoutJump();
-            const bool b = CheckOpenFrontWithJump();
-            if (a != b) {
-                if (CheckOpenFrontTrap()) {
-                    StopBeforeTrapGap();  // 4
-                    return;
-                }
-                velocity.y = std::sqrt(((jumpHeight * 0.5f) * -2.0f) * gravity);
-            }
-        }
-        // 5. landing flag
-        if (isGrounded) {
-            timeInJump = now;
-            animator->SetBool(animLowJumpParameterId, true);
-        } else if (now - timeInJump >= LOW_JUMP_AIR_TIME) {
-            animator->SetBool(animLowJumpParameterId, false);
-        }
-        // 6. step-up jump and settling
-        if (isGrounded) {
-            if (!CheckHeadPoint(STEP_PROBE) && CheckLegsPoint(STEP_PROBE)) {
-                velocity.y = std::sqrt((jumpHeight * -2.0f) * gravity);
-                velocity.y += gravity * dt;
-                Move(velocity * dt);
-            }
-            if (isGrounded && velocity.y < 0.0f) {
-                jumpBeforeFall = true;
-                velocity.y = GROUNDED_FALL_SPEED;
-            }
-        } else {
-            jumpBeforeFall = false;
-        }
-        // 7. walk
-        const float gx = goingToDoor ? door->FirstEndPoint()->Position().x : target->Position().x;
-        const float x = self.Position().x;
-        if (x != gx) {
-            const bool right = x < gx;
-            const float factor = jumpBeforeFall && !pushing ? 1.0f : 0.5f;
-            Move(Vector3::Right() * (right ? moveSpeed : -moveSpeed) * factor * dt);
-            TurnTo(right ? rightDirectionAngles : leftDirectionAngles, TURN_SECONDS);
-        }
-        // 8. stuck test
-        if (Vector3::Distance(prevPosition, self.Position()) < STUCK_DISTANCE) {
-            if (!stuck) {
-                stuck = true;
-                stuckStartTime = now;
-            }
-            if (now - stuckStartTime >= (pushing ? STUCK_DELAY_PUSHING : STUCK_DELAY)) {
-                if (engine::ParticleSystem* fx = stuckEffect.Get(); fx && !fx->IsPlaying()) fx->Play();
-                animator->SetTrigger(animStuckParameterId);
-                OnStuck.Invoke();
-            }
-        } else {
-            stuck = false;
-            prevPosition = self.Position();
-        }
-    } else if (isGrounded && velocity.y < 0.0f) {
-        velocity.y = GROUNDED_FALL_SPEED;  // 9
+        UpdateLandingFlag();  // 5
+        StepUpAndSettle();    // 6
+        Walk();               // 7
+        CheckStuck();         // 8
+    } else {
+        KeepPressedToGround();  // 9
     }
-    // 10. gravity
+    ApplyGravity();  // 10
+}
+
+bool Character::EnterDoor() {
+    if (!goingToDoor) return false;
+    const float dx = GetTransform()->Position().x - door->FirstDoorPoint()->Position().x;
+    if (!(dx > -DOOR_REACH && dx < DOOR_REACH)) return false;
+    followTheGoal = false;
+    goingToDoor = false;
+    transferProcess = true;
+    StartCoroutine(Transfer());
+    return true;
+}
+
+bool Character::GroundAndGapHop() {
+    CheckGround();
+    if (!isGrounded) return true;
+    const bool landsOnPlatform = CheckOpenFrontWithoutJump();
+    const bool landsOnBlock = CheckOpenFrontWithJump();
+    if (landsOnPlatform == landsOnBlock) return true;  // no gap, or both landings: no hop
+    if (CheckOpenFrontTrap()) return false;
+    velocity.y = std::sqrt(((jumpHeight * HOP_HEIGHT_SHARE) * -2.0f) * gravity);
+    OnJump.Invoke();
+    return true;
+}
+
+void Character::StopBeforeTrapGap() {
+    followTheGoal = false;
+    animator->SetBool(animMovementParameterId, false);
+    animator->SetTrigger(animCloseFallParameterId);
+    OnCantJump.Invoke();
+}
+
+void Character::UpdateLandingFlag() {
+    const float now = engine::Time::NowF();
+    if (isGrounded) {
+        timeInJump = now;
+        animator->SetBool(animLowJumpParameterId, true);
+    } else if (now - timeInJump >= LOW_JUMP_AIR_TIME) {
+        animator->SetBool(animLowJumpParameterId, false);
+    }
+}
+
+void Character::StepUpAndSettle() {
+    if (!isGrounded) {
+        jumpBeforeFall = false;
+        return;
+    }
+    if (!CheckHeadPoint(STEP_PROBE) && CheckLegsPoint(STEP_PROBE)) {
+        const float dt = engine::Time::DeltaTime();
+        velocity.y = std::sqrt((jumpHeight * -2.0f) * gravity);
+        OnJump.Invoke();
+        velocity.y += gravity * dt;
+        Move(velocity * dt);
+    }
+    if (velocity.y < 0.0f) {
+        jumpBeforeFall = true;
+        velocity.y = GROUNDED_FALL_SPEED;
+    }
+}
+
+void Character::Walk() {
+    const float goalX = goingToDoor ? door->FirstEndPoint()->Position().x : target->Position().x;
+    const float x = GetTransform()->Position().x;
+    if (x == goalX) return;  // no move, no turn
+    const bool right = x < goalX;
+    const float factor = jumpBeforeFall && !pushing ? 1.0f : SLOW_SHARE;
+    Move(Vector3::Right() * (right ? moveSpeed : -moveSpeed) * factor * engine::Time::DeltaTime());
+    TurnTo(right ? rightDirectionAngles : leftDirectionAngles, TURN_SECONDS);
+}
+
+void Character::CheckStuck() {
+    const Vector3 position = GetTransform()->Position();
+    if (Vector3::Distance(prevPosition, position) < STUCK_DISTANCE) {
+        const float now = engine::Time::NowF();
+        if (!stuck) {
+            stuck = true;
+            stuckStartTime = now;
+        }
+        if (now - stuckStartTime >= (pushing ? STUCK_DELAY_PUSHING : STUCK_DELAY)) ReportStuck();
+    } else {
+        stuck = false;
+        prevPosition = position;
+    }
+}
+
+void Character::ReportStuck() {
+    if (engine::ParticleSystem* fx = stuckEffect.Get(); fx && !fx->IsPlaying()) fx->Play();
+    animator->SetTrigger(animStuckParameterId);
+    OnStuck.Invoke();
+}
+
+void Character::KeepPressedToGround() {
+    if (isGrounded && velocity.y < 0.0f) velocity.y = GROUNDED_FALL_SPEED;
+}
+
+void Character::ApplyGravity() {
+    const float dt = engine::Time::DeltaTime();
     velocity.y += gravity * dt;
     Move(velocity * dt);
 }

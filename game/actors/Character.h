@@ -42,6 +42,7 @@ public:
     engine::Event<> OnStuck;     // every frame while stuck past the stuck delay
     engine::Event<> OnCantJump;  // when he stops before a gap with a trap below
     engine::Event<> OnAttacked;  // 1.5 s after each Attack
+    engine::Event<> OnJump;      // at each hop over a gap and each jump up a step
 
     // Sets the final goal; with a door he walks to it first, else straight to the goal.
     void Prepare(engine::Transform* target, Door* door);
@@ -76,10 +77,20 @@ private:
     bool GapAhead();
     // Sphere cast straight down from `origin` into the one-entry buffer.
     bool CastDown(const engine::Vector3& origin, float radius, float maxDistance, uint32_t mask);
-    void StopBeforeTrapGap();
     void Move(const engine::Vector3& displacement);
     // Starts a turn to `facing` unless he already faces it or is turning there.
     void TurnTo(const engine::Vector3& facing, float seconds);
+    // The steps of Update, by the numbers of the header.
+    bool EnterDoor();            // 2: true when the transfer starts (the frame ends)
+    bool GroundAndGapHop();      // 3: false when a trap lies below the gap ahead
+    void StopBeforeTrapGap();    // 4
+    void UpdateLandingFlag();    // 5
+    void StepUpAndSettle();      // 6
+    void Walk();                 // 7
+    void CheckStuck();           // 8
+    void ReportStuck();          // 8, past the stuck delay: effect, "Stuck", OnStuck
+    void KeepPressedToGround();  // 9
+    void ApplyGravity();         // 10
     engine::Coroutine AttackWithEvents();
     engine::Coroutine Transfer();
 

@@ -22,14 +22,22 @@ void Door::Start() {
     secondDoorOriginalRotation = secondDoorRotatedObject->Rotation();
 }
 
-void Door::OpenFirstDoor() { engine::Tween::Rotate(*firstDoorRotatedObject, {0, 90, 0}, LEAF_SECONDS); }
+void Door::OpenFirstDoor() {
+    engine::Tween::Rotate(*firstDoorRotatedObject, {0, 90, 0}, LEAF_SECONDS);
+    OnOpened.Invoke();
+}
 
 void Door::CloseFirstDoor() {
     engine::Tween::RotateQuaternion(*firstDoorRotatedObject, firstDoorOriginalRotation, LEAF_SECONDS);
+    OnClosed.Invoke();
 }
 
-void Door::OpenSecondDoor() { engine::Tween::Rotate(*secondDoorRotatedObject, {0, -90, 0}, LEAF_SECONDS); }
+void Door::OpenSecondDoor() {
+    engine::Tween::Rotate(*secondDoorRotatedObject, {0, -90, 0}, LEAF_SECONDS);
+    OnOpened.Invoke();
+}
 
 void Door::CloseSecondDoor() {
     engine::Tween::RotateQuaternion(*secondDoorRotatedObject, secondDoorOriginalRotation, LEAF_SECONDS);
+    OnClosed.Invoke();
 }

@@ -3,6 +3,7 @@
 // to the second, elsewhere in the level. Marker points and two leaves that
 // swing open and shut with short rotation tweens.
 
+#include "platform/core/Event.h"
 #include "platform/core/Quaternion.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Transform.h"
@@ -10,6 +11,9 @@
 class Door : public engine::Behaviour {
     ENGINE_COMPONENT(Door)
 public:
+    engine::Event<> OnOpened;  // a leaf starts to swing open
+    engine::Event<> OnClosed;  // a leaf starts to swing shut
+
     // The transfer begins when the hero is within 0.2 of this point's x.
     engine::Transform* FirstDoorPoint() const { return firstDoorPoint.Get(); }
     // The hero walks toward this point's x; the transfer moves him onto it.

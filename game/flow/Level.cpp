@@ -1,5 +1,10 @@
 #include "game/flow/Level.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/DebugLog.h"
 
@@ -42,11 +47,30 @@ void Level::Start() {
         traps.emplace_back(trap);
         trap->OnCharacterEnter.Subscribe(this, &Level::Trap_OnCharacterEnter);
     }
+    fallLine = LowestSolid() - FALL_MARGIN;
+    watchingFall = true;
     OnLevelLoaded.Invoke();
     tutorialViewer = GetGameObject()->GetComponentInChildren<TutorialViewer>();
 }
 
+float Level::LowestSolid() const {
+    float lowest = std::numeric_limits<float>::infinity();
+    const engine::Transform* hero = character->GetTransform();
+    for (const engine::Collider* c : GetGameObject()->GetComponentsInChildren<engine::Collider>()) {
+        if (c->IsTrigger() || c->GetTransform()->IsChildOf(hero)) continue;
+        lowest = std::min(lowest, c->GetBounds().Min().y);
+    }
+    // A level with nothing solid: below the hero's start.
+    return std::isfinite(lowest) ? lowest : hero->Position().y;
+}
+
+void Level::Update() {
+    if (watchingFall && character && character->GetTransform()->Position().y < fallLine)
+        FallAndLose();  // off the diorama: as into a trap
+}
+
 void Level::Disarm() {
+    watchingFall = false;
     if (FinishObject* f = finishObject.Get()) f->OnFinished.Unsubscribe(this, &Level::FinishObject_OnFinished);
     if (Character* c = character.Get()) {
         c->OnStuck.Unsubscribe(this, &Level::Character_OnStuck);
@@ -103,7 +127,9 @@ void Level::Character_OnStuck() {
     Lose();
 }
 
-void Level::Trap_OnCharacterEnter() {
+void Level::Trap_OnCharacterEnter() { FallAndLose(); }
+
+void Level::FallAndLose() {
     Disarm();
     character->Fall();
     Lose();

@@ -3,8 +3,9 @@
 // check triggers, traps, finish volume and hero, gives the hero his goal, counts
 // the player's cuts and decides the outcome: won when the hero enters the finish
 // (after an attack scene in enemy and princess levels); lost when he is stuck,
-// enters a trap, stops before a gap he cannot jump with no cut left, or stands
-// when the check after the last cut comes. The first outcome wins: every outcome
+// enters a trap, stops before a gap he cannot jump with no cut left, stands when
+// the check after the last cut comes, or falls off the diorama (FALL_MARGIN below
+// its lowest solid, as if into a trap). The first outcome wins: every outcome
 // handler first drops all outcome subscriptions.
 //
 // Two timed sequences: StartMove (2 s after each cut while under way, the hero is
@@ -35,7 +36,12 @@ public:
     engine::Event<> OnLevelCompleted;  // the level is won
     engine::Event<> OnLevelLosing;     // the level is lost
 
+    // Units below the lowest solid of the level at which a falling hero is lost.
+    static constexpr float FALL_MARGIN = 2.0f;
+
     void Start() override;
+    // Watches for the hero falling off the level.
+    void Update() override;
     // Called by the game controller once per cut the cutter reports.
     void CutIsMade();
 
@@ -52,10 +58,14 @@ private:
     void Trap_OnCharacterEnter();
     void Character_OnCantJump();
     void FinishObject_OnFinished();
+    // World y of the bottom of the lowest solid collider of the level, but the hero's.
+    float LowestSolid() const;
     void CharacterEnemyAttacked();
     void CharacterPrincessAttacked();
     // Drops every outcome subscription: finish, stuck, cannot-jump, traps.
     void Disarm();
+    // Disarmed, the hero falls, the level is lost (a trap; falling off the level).
+    void FallAndLose();
     // Disarmed loss: the hero already handled, OnLevelLosing, run over.
     void Lose();
     // Celebration (unless already playing) and OnLevelCompleted.
@@ -76,4 +86,6 @@ private:
     int32_t numberOfCuts = 0;                         // cuts left, never below 0
     std::vector<engine::Ref<Trap>> traps;             // active traps found at start
     engine::Ref<TutorialViewer> tutorialViewer;       // found at start, or none
+    bool watchingFall = false;                        // from start until the outcome
+    float fallLine = 0.0f;                            // world y below which the hero has fallen off
 };

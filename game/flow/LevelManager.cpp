@@ -70,7 +70,10 @@ Level* LevelManager::SelectTemplate() {
 
 void LevelManager::InstantiateSelected() {
     if (Level* old = currentLevel.Get()) {
+        // The copy lives on until the frame's end: nothing it reports meanwhile reaches us.
         old->OnLevelCompleted.Unsubscribe(this, &LevelManager::CurrentLevel_OnLevelCompleted);
+        old->OnLevelLosing.Unsubscribe(this, &LevelManager::CurrentLevel_OnLevelLosing);
+        old->OnLevelLoaded.Unsubscribe(this, &LevelManager::LevelLoaded);
         GetScene()->Destroy(old->GetGameObject());
     }
     currentLevel.Reset();

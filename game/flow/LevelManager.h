@@ -38,6 +38,9 @@ public:
     // Index of the level in use, in the list in use (for tools and reports).
     int32_t CurrentLevelNumber() const { return currentLevelNumber; }
     bool AllLevelsCompleted() const { return allLevelsCompleted; }
+    // The scene's lists of level templates: all levels in play order, and the replay pool.
+    const std::vector<engine::Ref<Level>>& Levels() const { return levels; }
+    const std::vector<engine::Ref<Level>>& LevelsWithoutTutorials() const { return levelsWithoutTutotials; }
     // For level designers' runs: both lists become this one template. Call before the first frame.
     void PlayOnly(Level* levelTemplate);
 

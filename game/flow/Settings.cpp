@@ -7,3 +7,7 @@ bool Settings::VibrationEnabled() { return engine::StoredSettings::Global().GetI
 void Settings::SetVibrationEnabled(bool enabled) {
     engine::StoredSettings::Global().SetInt(VIBRATION, enabled ? 1 : 0);
 }
+
+bool Settings::SoundEnabled() { return engine::StoredSettings::Global().GetInt(SOUND, 1) == 1; }
+
+void Settings::SetSoundEnabled(bool enabled) { engine::StoredSettings::Global().SetInt(SOUND, enabled ? 1 : 0); }

@@ -18,7 +18,7 @@ void CanvasGroupBased::Enable(bool enabled) {
 void CanvasGroupBased::Enable(bool enabled, float duration) {
     isShown = enabled;
     engine::CanvasGroup* g = canvasGroup.Get();
-    engine::Tween::Fade(*g, enabled ? 1.0f : 0.0f, duration);
+    engine::Tween::Fade(*g, g->Alpha(), enabled ? 1.0f : 0.0f, duration);  // from the opacity now
     g->SetBlocksRaycasts(enabled);
     g->SetInteractable(enabled);
     OnEnableAll.Invoke(enabled);

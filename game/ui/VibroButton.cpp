@@ -4,17 +4,6 @@
 
 ENGINE_REGISTER_COMPONENT(VibroButton);
 
-void VibroButton::Fields(engine::FieldVisitor& v) {
-    v("targetImage", targetImage, engine::Required());
-    v("onImage", onImage);
-    v("offImage", offImage);
-}
+bool VibroButton::IsOn() const { return Settings::VibrationEnabled(); }
 
-void VibroButton::Start() { ChangeImage(); }
-
-void VibroButton::OnPointerClick() {
-    Settings::SetVibrationEnabled(!Settings::VibrationEnabled());
-    ChangeImage();
-}
-
-void VibroButton::ChangeImage() { targetImage->SetSprite(Settings::VibrationEnabled() ? onImage : offImage); }
+void VibroButton::Flip() { Settings::SetVibrationEnabled(!Settings::VibrationEnabled()); }

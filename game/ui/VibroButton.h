@@ -1,22 +1,11 @@
 #pragma once
 // VibroButton: the vibration toggle; a click flips the stored setting and swaps the picture.
 
-#include "platform/scene/Behaviour.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PointerHandlers.h"
+#include "game/ui/SettingToggle.h"
 
-class VibroButton : public engine::Behaviour, public engine::PointerClickHandler {
+class VibroButton : public SettingToggle {
     ENGINE_COMPONENT(VibroButton)
-public:
-    void Start() override;
-    void OnPointerClick() override;
-    void Fields(engine::FieldVisitor& v) override;
-
-private:
-    // Shows onImage while vibration is enabled, else offImage.
-    void ChangeImage();
-
-    engine::Ref<engine::Image> targetImage;  // the image whose sprite shows the setting
-    engine::Sprite onImage;                  // shown while vibration is enabled
-    engine::Sprite offImage;                 // shown while vibration is disabled
+protected:
+    bool IsOn() const override;
+    void Flip() override;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Unit quaternion rotation. Euler angles are in degrees and are applied about z,
-// then x, then y (the same order the level files and the hero's facings use).
+// then x, then y (the same order the level files and the characters' facings use).
 
 #include "platform/core/Vector3.h"
 

@@ -1,10 +1,6 @@
 #include "platform/core/Random.h"
 
-#include <chrono>
-
 namespace engine {
-
-Rng::Rng() : engine_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
 int Rng::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -21,7 +17,7 @@ int Rng::Range(int minInclusive, int maxExclusive) {
 float Rng::Value() { return static_cast<float>(engine_() >> 40) / static_cast<float>(1ull << 24); }
 
 Rng& Random::Global() {
-    static Rng rng(0x5eed);
+    static Rng rng(0x5eed);  // until the run seeds it (tools and tests that never do repeat)
     return rng;
 }
 

@@ -10,9 +10,11 @@ public:
     virtual ~PointerBackend() = default;
 
     // Called once per frame at the frame's input step, after the per-frame flags
-    // of state were cleared: applies every event that belongs to this frame, in
-    // the order they happened. time is the frame's game time in seconds, frame
-    // its index (0 for the first frame).
+    // of state were cleared: applies the events that are due, in the order they
+    // happened, each with its own position, up to and including the first press
+    // or release; later events wait for the next frames. So every transition is
+    // seen in a frame of its own, at the position where it happened. time is the
+    // frame's game time in seconds, frame its index (0 for the first frame).
     virtual void Poll(double time, int frame, PointerState& state) = 0;
 };
 

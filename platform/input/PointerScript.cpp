@@ -69,7 +69,7 @@ int Count(const FieldReader& value, const char* name) {
 void CheckFields(const FieldReader& object, std::string_view type, std::initializer_list<const char*> allowed) {
     object.ForEachMember([&](const FieldReader& member) {
         const std::string& key = *member.Key();
-        bool known = key == "type" || key == "t" || key == "frame";
+        bool known = key == "type" || key == "t" || key == "frame" || key == "space";
         for (const char* name : allowed) known = known || key == name;
         if (!known) Fail("unknown field " + Quoted(key) + " for " + std::string(type));
         return true;
@@ -102,6 +102,7 @@ public:
         if (!typeValue.IsString()) Fail(Quoted("type") + " is not a string");
         const std::string type = typeValue.String();
         const double at = Start(object);
+        world_ = Space(object);
         if (type == "down" || type == "move" || type == "up") {
             CheckFields(object, type, {"x", "y"});
             const Vector2 p = Point(object, "x", "y");
@@ -122,6 +123,15 @@ public:
     }
 
 private:
+    // True when the line's points are world units ("space": "world"), false for pixels (the default).
+    static bool Space(const FieldReader& object) {
+        const std::optional<FieldReader> space = Field(object, "space");
+        if (!space) return false;
+        if (space->IsString() && space->String() == "world") return true;
+        if (space->IsString() && space->String() == "pixels") return false;
+        Fail(Quoted("space") + " must be \"pixels\" or \"world\"");
+    }
+
     // Start of the event on this line, checked against the timing of the lines before.
     double Start(const FieldReader& object) {
         const std::optional<FieldReader> t = Field(object, "t");
@@ -189,7 +199,7 @@ private:
         if (script_.events.size() >= PointerScript::MAX_EVENTS)
             Fail("a script expands to at most " + std::to_string(PointerScript::MAX_EVENTS) + " events");
         if (kind != PointerEvent::Kind::MOVE) downLine_ = kind == PointerEvent::Kind::DOWN ? line_ : 0;
-        script_.events.push_back({kind, at, position, line_});
+        script_.events.push_back({kind, at, position, world_, line_});
         lastEnd_ = at;
     }
 
@@ -202,6 +212,7 @@ private:
 
     PointerScript& script_;
     int line_ = 0;
+    bool world_ = false;         // this line's points are world units
     bool timingChosen_ = false;  // set by the first event line
     double lastEnd_ = 0.0;       // time (or frame) of the latest event so far
     int downLine_ = 0;           // line of the press still held, 0 while up

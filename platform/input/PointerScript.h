@@ -8,6 +8,11 @@
 //   {"t": 2.00, "type": "tap",  "x": 100, "y": 200}            down and up at once
 //   {"t": 3.00, "type": "swipe", "from": [100, 500], "to": [900, 500], "duration": 0.25}
 // x, y are pixels with the origin at the bottom-left; t is game time in seconds.
+// A line with "space": "world" gives its points (x, y, or from and to) in world
+// units on the plane z = 0 instead; they are turned into pixels through the camera
+// of the frame that delivers them, so the line holds at any screen size:
+//   {"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.2], "to": [0, 1.0], "duration": 0.3}
+// "space": "pixels" is the default.
 // A script may count frames instead: "frame": N in place of "t" on every line, and
 // a swipe then takes "frames": F (its up comes F frames after its down). A swipe
 // expands to a down at its start, evenly spaced moves (by default one per 1/60 s,
@@ -23,15 +28,17 @@
 #include <vector>
 
 #include "platform/core/Vector3.h"
+#include "platform/input/PointerState.h"
 
 namespace engine {
 
 struct PointerEvent {
-    enum class Kind { DOWN, MOVE, UP };
+    using Kind = PointerAction;
     Kind kind = Kind::MOVE;
-    double at = 0.0;   // seconds of game time, or the frame index in a frame script
-    Vector2 position;  // pixels, origin bottom-left
-    int line = 0;      // script line it came from (a swipe's events share one line)
+    double at = 0.0;     // seconds of game time, or the frame index in a frame script
+    Vector2 position;    // pixels, origin bottom-left; world x, y on z = 0 when `world`
+    bool world = false;  // position is in world units, mapped to pixels when delivered
+    int line = 0;        // script line it came from (a swipe's events share one line)
 };
 
 struct PointerScript {

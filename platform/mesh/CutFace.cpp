@@ -1,5 +1,6 @@
 #include "platform/mesh/CutFace.h"
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -11,9 +12,13 @@ constexpr uint32_t NONE = UINT32_MAX;
 
 }  // namespace
 
-void CutFaceBuilder::Begin(const Plane& plane, float epsilon) {
+uint64_t CutFaceBuilder::PositionHasher::Hash(const Vector3& p) {
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v + 0.0f); };  // -0 + 0 is +0
+    return MixHash((uint64_t{bits(p.x)} << 32 | bits(p.y)) ^ uint64_t{bits(p.z)} * 0x9e3779b97f4a7c15ull);
+}
+
+void CutFaceBuilder::Begin(const Plane& plane) {
     plane_ = plane;
-    epsilon_ = epsilon;
     const Vector3& n = plane.normal;
     const Vector3 helper =
         std::fabs(n.x) < 0.57f ? Vector3::Right() : (std::fabs(n.y) < 0.57f ? Vector3::Up() : Vector3::Forward());
@@ -26,26 +31,40 @@ void CutFaceBuilder::Begin(const Plane& plane, float epsilon) {
 }
 
 void CutFaceBuilder::Build() {
-    WeldSegments();
+    JoinSegments();
     CancelOpposites();
     ChainLoops();
     if (loopStarts_.size() < 2) return;
-    triangulator_.Triangulate(points2d_, loopIndices_, loopStarts_, pointTriangles_);
+    triangulator_.Triangulate(points2d_, loopIndices_, loopStarts_, pointTriangles_,
+                              PolygonTriangulator::Orphans::Cover);
     EmitFace();
 }
 
-void CutFaceBuilder::WeldSegments() {
-    welder_.Reset(epsilon_);
+uint32_t CutFaceBuilder::PointId(const Vector3& p) {
+    if (const uint32_t* id = pointIds_.Find(p)) return *id;
+    const uint32_t id = static_cast<uint32_t>(points_.size());
+    points_.push_back(p);
+    pointIds_.Insert(p, id);
+    return id;
+}
+
+void CutFaceBuilder::JoinSegments() {
+    pointIds_.Clear();
+    points_.clear();
     edges_.clear();
     for (size_t s = 0; s < segments_.size(); s += 2) {
-        const Edge e{welder_.Add(segments_[s]), welder_.Add(segments_[s + 1])};
+        const Edge e{PointId(segments_[s]), PointId(segments_[s + 1])};
         if (e.from != e.to) edges_.push_back(e);
     }
-    const uint32_t points = welder_.Count();
+    const uint32_t points = static_cast<uint32_t>(points_.size());
     points2d_.resize(points);
     for (uint32_t p = 0; p < points; ++p) {
-        const Vector3& q = welder_.Point(p);
-        points2d_[p] = {Vector3::Dot(q, axisU_), Vector3::Dot(q, axisV_)};
+        const Vector3& q = points_[p];
+        const auto dot = [&q](const Vector3& axis) {
+            return static_cast<float>(static_cast<double>(q.x) * axis.x + static_cast<double>(q.y) * axis.y +
+                                      static_cast<double>(q.z) * axis.z);
+        };
+        points2d_[p] = {dot(axisU_), dot(axisV_)};
     }
     // Outgoing edges per point, by counting sort.
     outStart_.assign(points + 1, 0);
@@ -110,6 +129,10 @@ uint32_t CutFaceBuilder::NextEdge(uint32_t edge) const {
     const Vector2 in = points2d_[at] - points2d_[edges_[edge].from];
     uint32_t best = NONE;
     double bestTurn = -10.0;
+    if (outStart_[at + 1] - outStart_[at] == 1) {  // the usual case: one way on
+        const uint32_t only = outEdges_[outStart_[at]];
+        return available_[only] ? only : NONE;
+    }
     for (uint32_t k = outStart_[at]; k < outStart_[at + 1]; ++k) {
         const uint32_t f = outEdges_[k];
         if (!available_[f]) continue;
@@ -125,7 +148,7 @@ uint32_t CutFaceBuilder::NextEdge(uint32_t edge) const {
 }
 
 void CutFaceBuilder::EmitFace() {
-    const uint32_t welded = welder_.Count();
+    const uint32_t joined = static_cast<uint32_t>(points_.size());
     vertexOfPoint_.assign(points2d_.size(), NONE);
     const Vector3 origin = plane_.normal * -plane_.distance;
     for (uint32_t p : pointTriangles_) {
@@ -133,8 +156,8 @@ void CutFaceBuilder::EmitFace() {
         if (v == NONE) {
             v = static_cast<uint32_t>(positions_.size());
             const Vector2 q = points2d_[p];
-            // Welded points keep a position taken from the mesh; points the triangulator added sit on the plane.
-            positions_.push_back(p < welded ? welder_.Point(p) : origin + axisU_ * q.x + axisV_ * q.y);
+            // Loop points keep the position the walls have; points the triangulator added sit on the plane.
+            positions_.push_back(p < joined ? points_[p] : origin + axisU_ * q.x + axisV_ * q.y);
             uvs_.push_back(q);
         }
         triangles_.push_back(v);

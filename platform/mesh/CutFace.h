@@ -8,14 +8,17 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Vector3.h"
 #include "platform/mesh/PolygonTriangulator.h"
-#include "platform/mesh/PositionWelder.h"
+#include "platform/mesh/StampedHashMap.h"
 
 namespace engine {
 
-// Collects the edges that border the opening on the plane, welds their ends by position, drops pairs of
-// edges that cancel (a -> b against b -> a, as where a face lying in the plane meets the cut), chains
-// the rest into closed loops and triangulates them on the plane, holes included. Scratch storage is
-// kept between cuts.
+// Collects the edges that border the opening on the plane, joins their ends where the positions are
+// exactly equal (no tolerance: the splitter computes each cut point once, so the walls and the face share
+// bit-identical points, and points that merely lie close stay apart as they do in the walls), drops pairs
+// of edges that cancel (a -> b against b -> a, as where a face lying in the plane meets the cut), chains
+// the rest into closed loops and triangulates them on the plane, holes included. Every loop edge is the
+// edge of exactly one face triangle, so a closed input gives closed pieces. Scratch storage is kept
+// between cuts.
 //
 // Orientation: segments are fed in the direction they run in the positive part's triangles; the loops
 // they form then run counter-clockwise around the plane normal for outlines (clockwise for holes), and
@@ -23,9 +26,8 @@ namespace engine {
 // reversed for the positive part's.
 class CutFaceBuilder {
 public:
-    // Starts a new face on `plane` (unit normal). Segment ends closer than `epsilon` (local units) are
-    // treated as one point.
-    void Begin(const Plane& plane, float epsilon);
+    // Starts a new face on `plane` (unit normal).
+    void Begin(const Plane& plane);
     // One edge on the plane of a triangle on the positive side, in that triangle's winding.
     void AddSegment(const Vector3& from, const Vector3& to) { segments_.insert(segments_.end(), {from, to}); }
     // Welds, chains and triangulates the segments added since Begin. Ends of chains that do not close
@@ -40,22 +42,27 @@ public:
 
 private:
     struct Edge {
-        uint32_t from, to;  // welded point ids
+        uint32_t from, to;  // point ids
+    };
+    // Hashes a position by its exact value (+0 and -0 alike).
+    struct PositionHasher {
+        static uint64_t Hash(const Vector3& p);
     };
 
-    void WeldSegments();
+    uint32_t PointId(const Vector3& p);
+    void JoinSegments();
     void CancelOpposites();
     void ChainLoops();
     uint32_t NextEdge(uint32_t edge) const;
     void EmitFace();
 
     Plane plane_;
-    float epsilon_ = 1e-5f;
-    Vector3 axisU_, axisV_;          // in-plane axes, axisU_ x axisV_ == plane normal
-    std::vector<Vector3> segments_;  // two ends per segment
-    PositionWelder welder_;
-    std::vector<Vector2> points2d_;      // per welded point (plus centre points the triangulator adds)
-    std::vector<Edge> edges_;            // welded, non-degenerate segments
+    Vector3 axisU_, axisV_;                                       // in-plane axes, axisU_ x axisV_ == plane normal
+    std::vector<Vector3> segments_;                               // two ends per segment
+    StampedHashMap<Vector3, uint32_t, PositionHasher> pointIds_;  // position -> point id
+    std::vector<Vector3> points_;                                 // per point id: its position
+    std::vector<Vector2> points2d_;      // per point id (plus centre points the triangulator adds)
+    std::vector<Edge> edges_;            // segments between distinct points
     std::vector<uint32_t> outStart_;     // per point: first entry of its outgoing edges in outEdges_
     std::vector<uint32_t> outEdges_;     // edge ids grouped by their start point
     std::vector<uint8_t> available_;     // per edge: not cancelled and not chained yet

@@ -1,5 +1,6 @@
 #include "platform/mesh/Mesh.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 #include <unordered_map>
@@ -57,15 +58,13 @@ float Mesh::SignedVolume() const {
     return static_cast<float>(sixTimes / 6.0);
 }
 
-size_t Mesh::CountOpenEdges(float weldEpsilon) const {
-    PositionWelder welder;
-    welder.Reset(weldEpsilon);
-    std::vector<uint32_t> ids(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) ids[i] = welder.Add(positions[i]);
+namespace {
 
+// Unmatched directed edges of `mesh` once vertex i is taken as point ids[i].
+size_t CountUnmatched(const Mesh& mesh, const std::vector<uint32_t>& ids) {
     // Per undirected edge: uses low -> high minus uses high -> low.
     std::unordered_map<uint64_t, int> balance;
-    for (const std::vector<uint32_t>& s : subMeshes) {
+    for (const std::vector<uint32_t>& s : mesh.subMeshes) {
         for (size_t t = 0; t + 2 < s.size(); t += 3) {
             for (int k = 0; k < 3; ++k) {
                 const uint32_t a = ids[s[t + k]], b = ids[s[t + (k + 1) % 3]];
@@ -78,6 +77,32 @@ size_t Mesh::CountOpenEdges(float weldEpsilon) const {
     size_t open = 0;
     for (const auto& [key, count] : balance) open += static_cast<size_t>(std::abs(count));
     return open;
+}
+
+struct ExactPositionHash {
+    size_t operator()(const Vector3& p) const {
+        const auto bits = [](float v) { return std::bit_cast<uint32_t>(v + 0.0f); };  // -0 + 0 is +0
+        return std::hash<uint64_t>{}((uint64_t{bits(p.x)} << 32 | bits(p.y)) ^ (uint64_t{bits(p.z)} << 16));
+    }
+};
+
+}  // namespace
+
+size_t Mesh::CountOpenEdges(float weldEpsilon) const {
+    PositionWelder welder;
+    welder.Reset(weldEpsilon);
+    std::vector<uint32_t> ids(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) ids[i] = welder.Add(positions[i]);
+    return CountUnmatched(*this, ids);
+}
+
+size_t Mesh::CountOpenEdges() const {
+    std::unordered_map<Vector3, uint32_t, ExactPositionHash> known;
+    std::vector<uint32_t> ids(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        ids[i] = known.try_emplace(positions[i], static_cast<uint32_t>(known.size())).first->second;
+    }
+    return CountUnmatched(*this, ids);
 }
 
 }  // namespace engine

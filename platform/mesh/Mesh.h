@@ -51,6 +51,10 @@ struct Mesh {
     // watertightness check of cut pieces); a hole's rim or a flipped triangle shows up here. Edges whose
     // ends merge into one point are ignored.
     size_t CountOpenEdges(float weldEpsilon) const;
+    // The same with no tolerance: points are merged only where their positions are exactly equal. 0 when
+    // every directed edge is met by its reverse between bit-identical points: the mesh is closed as it
+    // stands, with nothing left for a later weld to fix.
+    size_t CountOpenEdges() const;
 };
 
 }  // namespace engine

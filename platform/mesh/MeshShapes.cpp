@@ -33,8 +33,12 @@ void AddBoxFace(Mesh& m, const BoxFace& f, const Vector3& half, int segments) {
     for (int j = 0; j <= segments; ++j) {
         for (int i = 0; i <= segments; ++i) {
             const float u = static_cast<float>(i) / segments, v = static_cast<float>(j) / segments;
-            const Vector3 p = Vector3::Scale(f.normal, half) + Vector3::Scale(f.tangentU, half) * (2 * u - 1) +
-                              Vector3::Scale(f.tangentV, half) * (2 * v - 1);
+            // Grid steps as (2i - s) / s: exactly the negation of the step counted from the other end, so
+            // faces meeting at an edge compute bit-identical points there and the box is exactly closed.
+            const float su = static_cast<float>(2 * i - segments) / segments;
+            const float sv = static_cast<float>(2 * j - segments) / segments;
+            const Vector3 p = Vector3::Scale(f.normal, half) + Vector3::Scale(f.tangentU, half) * su +
+                              Vector3::Scale(f.tangentV, half) * sv;
             AddVertex(m, p, f.normal, {u, v});
         }
     }
@@ -93,7 +97,7 @@ Mesh Mesh::Prism(const std::vector<Vector2>& outline, const std::vector<std::vec
         const uint32_t first = static_cast<uint32_t>(loopIndices.size());
         const uint32_t base = static_cast<uint32_t>(points.size()) - static_cast<uint32_t>(loop.size());
         for (uint32_t i = 0; i < loop.size(); ++i) loopIndices.push_back(base + i);
-        const std::span<uint32_t> indices(loopIndices.begin() + first, loopIndices.end());
+        const std::span<uint32_t> indices(loopIndices.data() + first, loopIndices.size() - first);
         if ((SignedArea(points, indices) > 0.0) != counterClockwise) std::reverse(indices.begin(), indices.end());
         loopStarts.push_back(static_cast<uint32_t>(loopIndices.size()));
     };

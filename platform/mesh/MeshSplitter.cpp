@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -16,6 +17,22 @@ constexpr int NEGATIVE = 1;
 // side two kept corners and two cut vertices, and two triangles.
 constexpr size_t MAX_NEW_VERTICES = 4;
 constexpr size_t MAX_NEW_INDICES = 6;
+// Triangles per block of the hot loop that room is made for at once.
+constexpr size_t BLOCK_TRIANGLES = 256;
+// The snapping distance is at least this many float spacings at the mesh's largest coordinate.
+constexpr double ROUNDING_SPACINGS = 4.0;
+// A part is checked for being a sliver when it reaches less than this many snapping distances past the
+// plane, or less than this fraction of the mesh's thickness along the normal.
+constexpr double THIN_SNAPS = 100.0;
+constexpr double THIN_FRACTION = 0.01;
+// Parts of up to this many triangles are always checked for being a sliver; it costs next to nothing.
+constexpr size_t FEW_TRIANGLES = 256;
+
+size_t TriangleCount(const auto& part) {
+    size_t indices = 0;
+    for (size_t s = 0; s < part.subMeshCount; ++s) indices += part.subMeshes[s].Count();
+    return indices / 3;
+}
 
 // Per-vertex side flags; OR-ing a triangle's three tells its case at once.
 constexpr uint8_t ON_PLANE = 0;
@@ -23,7 +40,7 @@ constexpr uint8_t ABOVE = 1;
 constexpr uint8_t BELOW = 2;
 
 int SideOf(int sign) { return sign > 0 ? POSITIVE : NEGATIVE; }
-int Sign(float d) { return (d > 0.0f) - (d < 0.0f); }
+int Sign(double d) { return (d > 0.0) - (d < 0.0); }
 
 // The same plane with a unit normal; the normal is scaled down first so huge components cannot overflow.
 Plane Normalised(const Plane& plane) {
@@ -48,28 +65,37 @@ bool MeshSplitter::Split(const Mesh& mesh, const Plane& plane, Mesh& positive, M
     if (!unit.IsValid()) return false;
 
     const SideCounts counts = MeasureDistances(mesh, unit, options.epsilon);
-    if (counts.negative == 0 && counts.positive > 0) {
-        positive = mesh;
-        positive.RecalculateBounds();
-        return true;
-    }
-    if (counts.positive == 0 && counts.negative > 0) {
-        negative = mesh;
-        negative.RecalculateBounds();
-        return true;
+    if (counts.negative == 0 && counts.positive > 0) return KeepWhole(mesh, positive);
+    if (counts.positive == 0 && counts.negative > 0) return KeepWhole(mesh, negative);
+    if (counts.positive == 0 && counts.negative == 0) {
+        // The whole mesh lies within the snapping distance of the plane: nothing to cut off either side.
+        return KeepWhole(mesh, unit.GetDistanceToPoint(mesh.bounds.center) >= 0.0f ? positive : negative);
     }
 
     mesh_ = &mesh;
     planeNormal_ = unit.normal;
     capping_ = options.closeCutFace;
     BeginParts(mesh);
-    if (capping_) cutFace_.Begin(unit, options.epsilon);
+    if (capping_) cutFace_.Begin(unit);
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         target_[POSITIVE] = &parts_[POSITIVE].subMeshes[s];
         target_[NEGATIVE] = &parts_[NEGATIVE].subMeshes[s];
         SplitSubMesh(mesh.subMeshes[s]);
     }
-    if (capping_) AddCutFaces(mesh, unit);
+    if (capping_) {
+        AddCutFaces(mesh, unit);
+        // A part that reaches only a little way past the plane, or has only a few triangles, may still be
+        // a sliver thinner than the snapping distance (a needle or flap of degenerate triangles left by an
+        // earlier cut, say): then the plane cuts nothing rather than leave a piece with no volume.
+        const double thin = std::max(THIN_SNAPS * counts.snap, THIN_FRACTION * (counts.reach[0] + counts.reach[1]));
+        for (int side = 0; side < 2; ++side) {
+            const bool suspect = counts.reach[side] < thin || TriangleCount(parts_[side]) <= FEW_TRIANGLES;
+            if (suspect && IsSliver(side, unit, counts.snap)) {
+                mesh_ = nullptr;
+                return KeepWhole(mesh, side == POSITIVE ? negative : positive);
+            }
+        }
+    }
     WritePart(parts_[POSITIVE], positive);
     WritePart(parts_[NEGATIVE], negative);
     mesh_ = nullptr;
@@ -100,20 +126,75 @@ std::vector<Mesh> MeshSplitter::SplitByPlanes(const Mesh& mesh, std::span<const 
     return parts;
 }
 
+// Classifies every vertex once, by its position alone: vertices at one position (a box corner has one per
+// face) get bit-identical distances and sides, so every triangle around a point agrees about it. The
+// distance is taken in double, so that at large coordinates the side and the cut points stay true.
 MeshSplitter::SideCounts MeshSplitter::MeasureDistances(const Mesh& mesh, const Plane& plane, float epsilon) {
     const size_t n = mesh.positions.size();
     distances_.resize(n);
     sideFlags_.resize(n);
-    SideCounts counts;
+    const double nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z, offset = plane.distance;
+    float largest = 0.0f;  // largest coordinate magnitude
+    const Vector3* positions = mesh.positions.data();
+    double* distances = distances_.data();
     for (size_t i = 0; i < n; ++i) {
-        float d = plane.GetDistanceToPoint(mesh.positions[i]);
-        if (std::fabs(d) <= epsilon) d = 0.0f;
-        distances_[i] = d;
-        sideFlags_[i] = d > 0.0f ? ABOVE : (d < 0.0f ? BELOW : ON_PLANE);
-        counts.positive += d > 0.0f;
-        counts.negative += d < 0.0f;
+        const Vector3& p = positions[i];
+        distances[i] = nx * p.x + ny * p.y + nz * p.z + offset;
+        // Plain comparisons: std::fmax's NaN rules cost a library call per use.
+        const float ax = std::fabs(p.x), ay = std::fabs(p.y), az = std::fabs(p.z);
+        const float m = ax > ay ? (ax > az ? ax : az) : (ay > az ? ay : az);
+        largest = m > largest ? m : largest;
     }
+    // Far from the origin float spacing outgrows epsilon; cut points are rounded to that spacing, so a
+    // vertex nearer the plane than a few spacings could end up beyond its own cut points.
+    const double snap = std::max(static_cast<double>(epsilon), ROUNDING_SPACINGS * FLT_EPSILON * largest);
+    SideCounts counts;
+    counts.snap = snap;
+    uint8_t* flags = sideFlags_.data();
+    double high = 0.0, low = 0.0;  // largest and smallest distance
+    for (size_t i = 0; i < n; ++i) {
+        double d = distances[i];
+        d = std::fabs(d) <= snap ? 0.0 : d;  // snapped onto the plane: no sliver next to this vertex
+        distances[i] = d;
+        flags[i] = d > 0.0 ? ABOVE : (d < 0.0 ? BELOW : ON_PLANE);
+        counts.positive += d > 0.0;
+        counts.negative += d < 0.0;
+        high = d > high ? d : high;
+        low = d < low ? d : low;
+    }
+    counts.reach[POSITIVE] = high;
+    counts.reach[NEGATIVE] = -low;
     return counts;
+}
+
+bool MeshSplitter::KeepWhole(const Mesh& mesh, Mesh& side) {
+    side = mesh;
+    side.RecalculateBounds();
+    return true;
+}
+
+// True when the part on `side`, cap included, holds less volume than a cone of the snapping distance's
+// height over its cap: thinner on average than the plane can tell apart from its faces.
+bool MeshSplitter::IsSliver(int side, const Plane& plane, double snap) const {
+    const Part& part = parts_[side];
+    const Vector3 origin = plane.normal * -plane.distance;  // on the plane
+    double sixVolume = 0.0, twiceCapArea = 0.0;
+    for (size_t s = 0; s < part.subMeshCount; ++s) {
+        const std::span<const uint32_t> indices = part.subMeshes[s].Items();
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const Vector3 a = part.vertices[indices[t]].position - origin;
+            const Vector3 b = part.vertices[indices[t + 1]].position - origin;
+            const Vector3 c = part.vertices[indices[t + 2]].position - origin;
+            const double cx = static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y;
+            const double cy = static_cast<double>(b.z) * c.x - static_cast<double>(b.x) * c.z;
+            const double cz = static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x;
+            sixVolume += a.x * cx + a.y * cy + a.z * cz;
+            if (static_cast<int32_t>(s) == part.cutFaceSubMesh) {
+                twiceCapArea += Vector3::Cross(b - a, c - a).Magnitude();
+            }
+        }
+    }
+    return sixVolume / 6.0 <= twiceCapArea / 2.0 * snap / 3.0;
 }
 
 void MeshSplitter::BeginParts(const Mesh& mesh) {
@@ -150,23 +231,30 @@ void MeshSplitter::AddTriangle(int side, uint32_t a, uint32_t b, uint32_t c) {
 }
 
 // The hot loop. Most triangles lie wholly on one side and take the short path: three vertex lookups
-// and three index writes after one room check per array.
+// and three index writes. Room is made once per block of triangles, for the most any of them can add.
 void MeshSplitter::SplitSubMesh(const std::vector<uint32_t>& indices) {
     assert(indices.size() % 3 == 0);
-    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
-        const uint8_t flags = sideFlags_[v[0]] | sideFlags_[v[1]] | sideFlags_[v[2]];
-        if (flags == ABOVE || flags == BELOW) {
-            const int side = flags == ABOVE ? POSITIVE : NEGATIVE;
-            parts_[side].vertices.Reserve(3);
-            target_[side]->Reserve(3);
-            AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
-            const bool touches = (sideFlags_[v[0]] & sideFlags_[v[1]] & sideFlags_[v[2]]) == ON_PLANE;
-            if (side == POSITIVE && touches) AddOnPlaneEdge(v);
-        } else if (flags == ON_PLANE) {
-            KeepInPlane(v);
-        } else {
-            SplitCrossing(v);
+    const uint32_t* in = indices.data();
+    const size_t triangles = indices.size() / 3;
+    for (size_t block = 0; block < triangles; block += BLOCK_TRIANGLES) {
+        const size_t end = std::min(triangles, block + BLOCK_TRIANGLES);
+        for (int side = 0; side < 2; ++side) {
+            parts_[side].vertices.Reserve(MAX_NEW_VERTICES * (end - block));
+            target_[side]->Reserve(MAX_NEW_INDICES * (end - block));
+        }
+        for (size_t t = block; t < end; ++t) {
+            const uint32_t v[3] = {in[3 * t], in[3 * t + 1], in[3 * t + 2]};
+            const uint8_t f0 = sideFlags_[v[0]], f1 = sideFlags_[v[1]], f2 = sideFlags_[v[2]];
+            const uint8_t flags = f0 | f1 | f2;
+            if (flags == ABOVE || flags == BELOW) {
+                const int side = flags == ABOVE ? POSITIVE : NEGATIVE;
+                AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
+                if (side == POSITIVE && (f0 & f1 & f2) == ON_PLANE) AddOnPlaneEdge(v);
+            } else if (flags == ON_PLANE) {
+                KeepInPlane(v);
+            } else {
+                SplitCrossing(v);
+            }
         }
     }
 }
@@ -184,10 +272,6 @@ void MeshSplitter::AddOnPlaneEdge(const uint32_t (&v)[3]) {
 
 // A triangle with corners on both sides.
 void MeshSplitter::SplitCrossing(const uint32_t (&v)[3]) {
-    for (int side = 0; side < 2; ++side) {
-        parts_[side].vertices.Reserve(MAX_NEW_VERTICES);
-        target_[side]->Reserve(MAX_NEW_INDICES);
-    }
     const int sign[3] = {Sign(distances_[v[0]]), Sign(distances_[v[1]]), Sign(distances_[v[2]])};
     if (sign[0] == 0 || sign[1] == 0 || sign[2] == 0) {
         SplitThroughVertex(v, sign, sign[0] == 0 ? 0 : (sign[1] == 0 ? 1 : 2));
@@ -232,10 +316,6 @@ void MeshSplitter::SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], i
 // A triangle in the plane goes with the side its outward normal points away from: facing -normal, it is
 // a face of the positive part lying on the plane, and its edges border that part's opening.
 void MeshSplitter::KeepInPlane(const uint32_t (&v)[3]) {
-    for (int side = 0; side < 2; ++side) {
-        parts_[side].vertices.Reserve(3);
-        target_[side]->Reserve(3);
-    }
     const Vector3& p0 = mesh_->positions[v[0]];
     const Vector3& p1 = mesh_->positions[v[1]];
     const Vector3& p2 = mesh_->positions[v[2]];
@@ -250,18 +330,23 @@ void MeshSplitter::KeepInPlane(const uint32_t (&v)[3]) {
 }
 
 // The vertex where the plane crosses edge (a, b), made once per edge and shared by both parts' triangles
-// along it. Always interpolated from the positive end to the negative end, so that coincident edges of
-// neighbouring faces (a box's edges carry one vertex per face) get bit-identical cut positions.
+// along it and by the cap. Its position depends only on the two end positions, always interpolated from
+// the positive end to the negative end in double, so that coincident edges of neighbouring faces (a box's
+// edges carry one vertex per face) get bit-identical cut positions: the pieces close exactly.
 const MeshSplitter::CutVertex& MeshSplitter::Cut(uint32_t a, uint32_t b) {
     const EdgeKey key{std::min(a, b), std::max(a, b)};
     if (const CutVertex* found = cuts_.Find(key)) return *found;
-    const uint32_t from = distances_[a] > 0.0f ? a : b;
+    const uint32_t from = distances_[a] > 0.0 ? a : b;
     const uint32_t to = from == a ? b : a;
-    const float t = distances_[from] / (distances_[from] - distances_[to]);
+    const double t = distances_[from] / (distances_[from] - distances_[to]);
+    const Vector3& p = mesh_->positions[from];
+    const Vector3& q = mesh_->positions[to];
+    const auto lerp = [t](float u, float v) { return static_cast<float>(u + (static_cast<double>(v) - u) * t); };
+    const float tf = static_cast<float>(t);
     const Vector2& uvFrom = mesh_->uvs[from];
-    const Vertex vertex{Vector3::Lerp(mesh_->positions[from], mesh_->positions[to], t),
-                        Vector3::Lerp(mesh_->normals[from], mesh_->normals[to], t).Normalized(),
-                        uvFrom + (mesh_->uvs[to] - uvFrom) * t};
+    const Vertex vertex{{lerp(p.x, q.x), lerp(p.y, q.y), lerp(p.z, q.z)},
+                        Vector3::Lerp(mesh_->normals[from], mesh_->normals[to], tf).Normalized(),
+                        uvFrom + (mesh_->uvs[to] - uvFrom) * tf};
     CutVertex cut{};
     for (int side = 0; side < 2; ++side) {
         ScratchArray<Vertex>& vertices = parts_[side].vertices;
@@ -311,13 +396,23 @@ void MeshSplitter::WritePart(const Part& part, Mesh& out) {
     for (size_t s = 0; s < part.subMeshCount; ++s) indices += part.subMeshes[s].Count();
     if (indices == 0) return;
     const std::span<const Vertex> vertices = part.vertices.Items();
-    out.positions.reserve(vertices.size());
-    out.normals.reserve(vertices.size());
-    out.uvs.reserve(vertices.size());
-    for (const Vertex& v : vertices) {
-        out.positions.push_back(v.position);
-        out.normals.push_back(v.normal);
-        out.uvs.push_back(v.uv);
+    out.positions.resize(vertices.size());
+    out.normals.resize(vertices.size());
+    out.uvs.resize(vertices.size());
+    Vector3* positions = out.positions.data();
+    Vector3* normals = out.normals.data();
+    Vector2* uvs = out.uvs.data();
+    // The bounds on the way (plain comparisons: std::fmin's NaN rules cost a library call per use).
+    Vector3 low = vertices[0].position, high = low;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        positions[i] = v.position;
+        normals[i] = v.normal;
+        uvs[i] = v.uv;
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = v.position[axis] < low[axis] ? v.position[axis] : low[axis];
+            high[axis] = v.position[axis] > high[axis] ? v.position[axis] : high[axis];
+        }
     }
     out.subMeshes.resize(part.subMeshCount);
     for (size_t s = 0; s < part.subMeshCount; ++s) {
@@ -325,7 +420,7 @@ void MeshSplitter::WritePart(const Part& part, Mesh& out) {
         out.subMeshes[s].assign(items.begin(), items.end());
     }
     out.cutFaceSubMesh = part.cutFaceSubMesh;
-    out.RecalculateBounds();
+    out.bounds = Bounds::FromMinMax(low, high);
 }
 
 }  // namespace engine

@@ -16,8 +16,8 @@ namespace engine {
 // How a split treats the cut.
 struct SplitOptions {
     bool closeCutFace = true;  // close each part's opening with a cap, in the cut-face sub-mesh
-    // Local units. Vertices nearer the plane than this count as lying on it (no sliver cuts next to
-    // them), and cut-face points nearer each other than this are merged when the cap is chained.
+    // Local units. Vertices nearer the plane than this count as lying on it, so no sliver is cut next to
+    // them. Far from the origin it grows to a few float spacings of the mesh's largest coordinate.
     float epsilon = 1e-5f;
 };
 
@@ -37,25 +37,33 @@ public:
     // non-empty part is a piece. Triangles lying in the plane stay with the side they face away from, so
     // a face flush with the plane stays on its block.
     //
-    // Each crossed triangle is cut in two or three; an edge cut once gives one new vertex shared by
-    // every triangle of that part along the edge (keyed by the edge's vertex pair), with interpolated
-    // normal and uv. Vertices within options.epsilon of the plane count as on it.
+    // Slivers: each vertex is classified once, by its position, and vertices within the snapping distance
+    // (options.epsilon, see there) count as on the plane. A plane that would cut off nothing thicker than
+    // that (the whole mesh lies within it, or a part holds less volume than a cone of that height over
+    // its cap, as a needle left by an earlier cut does) cuts nothing: the whole mesh comes out on one side.
+    //
+    // Each crossed triangle is cut in two or three. The point where the plane crosses an edge depends only
+    // on the edge's two end positions (interpolated from the positive end, in double), so every triangle
+    // along the edge, on either side, and the cap get the same point, bit for bit; within a part it is
+    // one vertex per edge (keyed by the edge's vertex pair), with interpolated normal and uv.
     //
     // Sub-meshes: each part keeps the input's sub-mesh list (a triangle stays in its sub-mesh). With
     // options.closeCutFace, each part's opening is closed by a cap in sub-mesh `cutFaceSubMesh`: the
     // input's own cut-face sub-mesh when it is itself a piece, else a new one after the input's. Cap
     // normals are -plane normal on the positive part and +plane normal on the negative part; cap uvs are
     // a planar projection onto the plane (local units). Caps are triangulated on the plane, concave
-    // outlines, several loops and holes included. For the caps to close, the input must be closed (every
-    // edge met by an opposite edge once positions within epsilon are merged) and wound outward; then
-    // both parts are closed and wound outward too, and their volumes add up to the input's.
+    // outlines, several loops and holes included, on exactly the points of the walls. For the caps to
+    // close, the input must be closed exactly (Mesh::CountOpenEdges() == 0: every edge met by an opposite
+    // edge between bit-identical positions) and wound outward; then both parts are exactly closed and
+    // wound outward too, and their volumes add up to the input's (up to the rounding of the cut points to
+    // float), after any number of cuts.
     //
     // Bounds of both outputs are recalculated. The outputs must be distinct from `mesh` and each other;
     // their previous contents are replaced. Allocation: each non-empty output's positions, normals, uvs,
     // sub-mesh list and sub-mesh index arrays are each allocated once at final size (not at all when the
     // output already has the capacity). Time is linear in the triangle count, plus the cap triangulation:
-    // linear for caps that can be fanned from a vertex or their centroid (every convex cap), ear clipping
-    // (quadratic in the cap's vertex count) otherwise.
+    // linear for caps that can be fanned from a vertex or their centroid (every convex cap), O(n log n)
+    // in the cap's vertex count otherwise (see PolygonTriangulator).
     bool Split(const Mesh& mesh, const Plane& plane, Mesh& positive, Mesh& negative, const SplitOptions& options = {});
 
     // Cuts `mesh` by each plane in turn, every current part by every plane, and returns the non-empty
@@ -89,9 +97,13 @@ private:
     };
     struct SideCounts {
         size_t positive = 0, negative = 0;  // vertices strictly on each side
+        double reach[2] = {0.0, 0.0};       // per part: the farthest its vertices lie past the plane
+        double snap = 0.0;                  // snapping distance used (local units)
     };
 
     SideCounts MeasureDistances(const Mesh& mesh, const Plane& plane, float epsilon);
+    static bool KeepWhole(const Mesh& mesh, Mesh& side);
+    bool IsSliver(int side, const Plane& plane, double snap) const;
     void BeginParts(const Mesh& mesh);
     void SplitSubMesh(const std::vector<uint32_t>& indices);
     void SplitCrossing(const uint32_t (&v)[3]);
@@ -111,7 +123,7 @@ private:
     const Mesh* mesh_ = nullptr;
     Vector3 planeNormal_;  // unit
     bool capping_ = false;
-    std::vector<float> distances_;    // per input vertex: signed distance, exactly 0 within epsilon
+    std::vector<double> distances_;   // per input vertex: signed distance, exactly 0 within epsilon
     std::vector<uint8_t> sideFlags_;  // per input vertex: ABOVE, BELOW or ON_PLANE (see the .cpp)
     std::vector<uint32_t> remap_;     // per input vertex and part (2 v + side): its index there, or none
     Part parts_[2];                   // [0] positive, [1] negative

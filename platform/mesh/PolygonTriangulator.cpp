@@ -10,50 +10,36 @@ namespace engine {
 namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;
+// Grid steps across the larger side of the loops' box. Differences of grid coordinates fit 29 bits, their
+// products 58, so every orientation is exact in 64-bit integers.
+constexpr double GRID_STEPS = static_cast<double>((1 << 28) - 1);
 // Straightness tolerance relative to the largest coordinate: several float roundings' worth.
 constexpr double FLAT_RELATIVE = 1e-6;
+// Rings up to this many nodes are searched whole for each ear test; larger ones get the z-order index.
+constexpr size_t INDEX_FROM_NODES = 80;
 
-// Twice the signed area of triangle (a, b, c): > 0 when counter-clockwise. Float inputs, double maths,
-// so the sign is right for all but nearly collinear points.
-double Orient2(double ax, double ay, double bx, double by, double cx, double cy) {
+// Twice the signed area of triangle (a, b, c) on the grid, exact: > 0 when counter-clockwise.
+int64_t Orient2(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy) {
     return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
 
-double Orient2(const Vector2& a, const Vector2& b, const Vector2& c) { return Orient2(a.x, a.y, b.x, b.y, c.x, c.y); }
-
 // True when p lies inside or on the counter-clockwise triangle (a, b, c).
-bool PointInTriangle(double ax, double ay, double bx, double by, double cx, double cy, double px, double py) {
-    return Orient2(ax, ay, bx, by, px, py) >= 0.0 && Orient2(bx, by, cx, cy, px, py) >= 0.0 &&
-           Orient2(cx, cy, ax, ay, px, py) >= 0.0;
+template <class G>
+bool PointInTriangle(const G& a, const G& b, const G& c, const G& p) {
+    return Orient2(a.x, a.y, b.x, b.y, p.x, p.y) >= 0 && Orient2(b.x, b.y, c.x, c.y, p.x, p.y) >= 0 &&
+           Orient2(c.x, c.y, a.x, a.y, p.x, p.y) >= 0;
 }
 
-// Crossing-number test of p against a loop (points on the boundary may go either way).
-bool PointInLoop(const Vector2& p, std::span<const Vector2> points, std::span<const uint32_t> loop) {
-    bool inside = false;
-    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-        const Vector2& a = points[loop[i]];
-        const Vector2& b = points[loop[j]];
-        if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
-                                       (static_cast<double>(b.y) - a.y);
-            if (p.x < x) inside = !inside;
-        }
-    }
-    return inside;
-}
-
-// Area centroid of a loop with non-zero area.
-Vector2 Centroid(std::span<const Vector2> points, std::span<const uint32_t> loop, double area) {
-    const Vector2 o = points[loop[0]];
-    double cx = 0.0, cy = 0.0;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const Vector2 a = points[loop[i]] - o;
-        const Vector2 b = points[loop[(i + 1) % loop.size()]] - o;
-        const double cross = static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-        cx += (static_cast<double>(a.x) + b.x) * cross;
-        cy += (static_cast<double>(a.y) + b.y) * cross;
-    }
-    return {static_cast<float>(o.x + cx / (6.0 * area)), static_cast<float>(o.y + cy / (6.0 * area))};
+// Interleaves the top 16 bits of two 28-bit grid coordinates into a z-order (Morton) key.
+uint32_t ZOrder(int32_t gx, int32_t gy) {
+    auto spread = [](uint32_t v) {
+        v = (v | (v << 8)) & 0x00FF00FFu;
+        v = (v | (v << 4)) & 0x0F0F0F0Fu;
+        v = (v | (v << 2)) & 0x33333333u;
+        v = (v | (v << 1)) & 0x55555555u;
+        return v;
+    };
+    return spread(static_cast<uint32_t>(gx) >> 12) | (spread(static_cast<uint32_t>(gy) >> 12) << 1);
 }
 
 }  // namespace
@@ -71,68 +57,124 @@ double SignedArea(std::span<const Vector2> points, std::span<const uint32_t> loo
 }
 
 void PolygonTriangulator::Triangulate(std::vector<Vector2>& points, std::span<const uint32_t> loopIndices,
-                                      std::span<const uint32_t> loopStarts, std::vector<uint32_t>& triangles) {
+                                      std::span<const uint32_t> loopStarts, std::vector<uint32_t>& triangles,
+                                      Orphans holesInNoOutline) {
     triangles.clear();
-    float largest = 0.0f;
-    for (const Vector2& p : points) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
-    flatHeight_ = FLAT_RELATIVE * largest;
-    DescribeLoops(points, loopIndices, loopStarts);
-    AssignHoles(points, loopIndices);
+    SnapToGrid(points);
+    DescribeLoops(loopIndices, loopStarts);
+    AssignHoles(loopIndices);
+    if (nodeOfPoint_.size() < points.size()) {
+        nodeOfPoint_.resize(points.size());
+        pointStamp_.resize(points.size(), 0);
+    }
     for (size_t o = 0; o < loops_.size(); ++o) {
         const Loop outline = loops_[o];
-        if (outline.area <= 0.0) continue;
+        // A hole in no outline is clipped mirrored left to right, where it runs counter-clockwise.
+        const bool orphan = outline.area < 0.0 && outline.owner < 0;
+        if (outline.area < 0.0 && !(orphan && holesInNoOutline == Orphans::Cover)) continue;
         holes_.clear();
         for (size_t h = 0; h < loops_.size(); ++h) {
             if (loops_[h].owner == static_cast<int32_t>(o)) holes_.push_back(static_cast<uint32_t>(h));
         }
         const std::span<const uint32_t> outlineIndices = loopIndices.subspan(outline.first, outline.count);
-        if (holes_.empty() && TryFan(points, outlineIndices, triangles)) continue;
+        if (!orphan && holes_.empty() && TryFan(points, outlineIndices, triangles)) continue;
 
         // Bridge the rightmost hole first, so that each later hole can bridge to an earlier one.
         std::sort(holes_.begin(), holes_.end(),
                   [this](uint32_t a, uint32_t b) { return loops_[a].max.x > loops_[b].max.x; });
         nodes_.clear();
-        const uint32_t start = LinkLoop(points, outlineIndices);
-        for (uint32_t h : holes_) {
-            BridgeHole(LinkLoop(points, loopIndices.subspan(loops_[h].first, loops_[h].count)), start);
+        if (++stamp_ == 0) {  // wrapped: forget every stamp
+            std::fill(pointStamp_.begin(), pointStamp_.end(), 0u);
+            stamp_ = 1;
         }
+        indexed_ = false;
+        const uint32_t start = LinkLoop(outlineIndices, orphan);
+        for (uint32_t h : holes_) {
+            BridgeHole(LinkLoop(loopIndices.subspan(loops_[h].first, loops_[h].count)), start);
+        }
+        if (nodes_.size() > INDEX_FROM_NODES) IndexByZOrder(start);
         ClipEars(start, triangles);
     }
 }
 
-void PolygonTriangulator::DescribeLoops(std::span<const Vector2> points, std::span<const uint32_t> loopIndices,
-                                        std::span<const uint32_t> loopStarts) {
+// Places every point on the grid: the loops' box is mapped onto 0 .. 2^28 - 1 along its larger side.
+void PolygonTriangulator::SnapToGrid(std::span<const Vector2> points) {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX, largest = 0.0;
+    for (const Vector2& p : points) {
+        minX = std::min(minX, static_cast<double>(p.x));
+        maxX = std::max(maxX, static_cast<double>(p.x));
+        minY = std::min(minY, static_cast<double>(p.y));
+        maxY = std::max(maxY, static_cast<double>(p.y));
+        largest = std::max({largest, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))});
+    }
+    const double extent = std::max(maxX - minX, maxY - minY);
+    originX_ = points.empty() ? 0.0 : minX;
+    originY_ = points.empty() ? 0.0 : minY;
+    scale_ = extent > 0.0 ? GRID_STEPS / extent : 1.0;
+    flatHeight_ = FLAT_RELATIVE * largest * scale_;
+    grid_.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) grid_[i] = Snap(points[i]);
+}
+
+PolygonTriangulator::Grid PolygonTriangulator::Snap(const Vector2& p) const {
+    const auto axis = [this](double v, double origin) {
+        return static_cast<int32_t>(std::clamp(std::nearbyint((v - origin) * scale_), 0.0, GRID_STEPS));
+    };
+    return {axis(p.x, originX_), axis(p.y, originY_)};
+}
+
+void PolygonTriangulator::DescribeLoops(std::span<const uint32_t> loopIndices, std::span<const uint32_t> loopStarts) {
     assert(!loopStarts.empty() && loopStarts.back() <= loopIndices.size());
     loops_.clear();
     for (size_t k = 0; k + 1 < loopStarts.size(); ++k) {
         Loop loop;
         loop.first = loopStarts[k];
         loop.count = loopStarts[k + 1] - loopStarts[k];
+        if (loop.count < 3) continue;
         const std::span<const uint32_t> indices = loopIndices.subspan(loop.first, loop.count);
-        loop.area = SignedArea(points, indices);
-        if (loop.count < 3 || loop.area == 0.0) continue;
-        loop.min = loop.max = points[indices[0]];
-        for (uint32_t i : indices) {
-            loop.min = {std::min(loop.min.x, points[i].x), std::min(loop.min.y, points[i].y)};
-            loop.max = {std::max(loop.max.x, points[i].x), std::max(loop.max.y, points[i].y)};
+        const Grid o = grid_[indices[0]];
+        loop.min = loop.max = o;
+        double twice = 0.0;  // sums of exact terms; only its sign and size matter
+        for (size_t i = 0; i < indices.size(); ++i) {
+            const Grid& a = grid_[indices[i]];
+            const Grid& b = grid_[indices[(i + 1) % indices.size()]];
+            twice += static_cast<double>(Orient2(o.x, o.y, a.x, a.y, b.x, b.y));
+            loop.min = {std::min(loop.min.x, a.x), std::min(loop.min.y, a.y)};
+            loop.max = {std::max(loop.max.x, a.x), std::max(loop.max.y, a.y)};
         }
+        loop.area = twice;
         loops_.push_back(loop);
     }
 }
 
-void PolygonTriangulator::AssignHoles(std::span<const Vector2> points, std::span<const uint32_t> loopIndices) {
+// Gives each hole the smallest outline that contains the midpoint of its first edge (tested on the
+// doubled grid, so the midpoint is exact; a midpoint cannot lie on a loop that the hole does not cross).
+void PolygonTriangulator::AssignHoles(std::span<const uint32_t> loopIndices) {
     for (Loop& hole : loops_) {
         if (hole.area >= 0.0) continue;
-        const Vector2 probe = points[loopIndices[hole.first]];
+        const Grid& h0 = grid_[loopIndices[hole.first]];
+        const Grid& h1 = grid_[loopIndices[hole.first + 1]];
+        const int64_t px = int64_t{h0.x} + h1.x, py = int64_t{h0.y} + h1.y;
         double bestArea = std::numeric_limits<double>::infinity();
         for (size_t o = 0; o < loops_.size(); ++o) {
             const Loop& outline = loops_[o];
             if (outline.area <= 0.0 || outline.area >= bestArea) continue;
-            if (probe.x < outline.min.x || probe.x > outline.max.x || probe.y < outline.min.y ||
-                probe.y > outline.max.y) {
+            if (px < 2 * int64_t{outline.min.x} || px > 2 * int64_t{outline.max.x} || py < 2 * int64_t{outline.min.y} ||
+                py > 2 * int64_t{outline.max.y}) {
                 continue;
             }
-            if (PointInLoop(probe, points, loopIndices.subspan(outline.first, outline.count))) {
+            // Winding number of the outline around the probe.
+            int winding = 0;
+            for (uint32_t i = 0; i < outline.count; ++i) {
+                const Grid& a = grid_[loopIndices[outline.first + i]];
+                const Grid& b = grid_[loopIndices[outline.first + (i + 1) % outline.count]];
+                const int64_t ay = 2 * int64_t{a.y}, by = 2 * int64_t{b.y};
+                const int64_t side = Orient2(2 * int64_t{a.x}, ay, 2 * int64_t{b.x}, by, px, py);
+                if (ay <= py && by > py && side > 0) ++winding;
+                if (by <= py && ay > py && side < 0) --winding;
+            }
+            if (winding != 0) {
                 bestArea = outline.area;
                 hole.owner = static_cast<int32_t>(o);
             }
@@ -147,51 +189,90 @@ bool PolygonTriangulator::TryFan(std::vector<Vector2>& points, std::span<const u
                                  std::vector<uint32_t>& triangles) {
     const size_t n = loop.size();
     bool fromFirst = true;
-    for (size_t i = 1; i + 1 < n && fromFirst; ++i) {
-        fromFirst = Turns(points[loop[0]], points[loop[i]], points[loop[i + 1]]);
-    }
+    for (size_t i = 1; i + 1 < n && fromFirst; ++i)
+        fromFirst = Turns(grid_[loop[0]], grid_[loop[i]], grid_[loop[i + 1]]);
     if (fromFirst) {
         for (size_t i = 1; i + 1 < n; ++i) triangles.insert(triangles.end(), {loop[0], loop[i], loop[i + 1]});
         return true;
     }
-    const Vector2 centre = Centroid(points, loop, SignedArea(points, loop));
+    // Area centroid, in grid steps relative to the first point.
+    const Grid o = grid_[loop[0]];
+    double cx = 0.0, cy = 0.0, twice = 0.0;
     for (size_t i = 0; i < n; ++i) {
-        if (!Turns(points[loop[i]], points[loop[(i + 1) % n]], centre)) return false;
+        const Grid& a = grid_[loop[i]];
+        const Grid& b = grid_[loop[(i + 1) % n]];
+        const double ax = a.x - o.x, ay = a.y - o.y, bx = b.x - o.x, by = b.y - o.y;
+        const double cross = ax * by - bx * ay;
+        cx += (ax + bx) * cross;
+        cy += (ay + by) * cross;
+        twice += cross;
     }
-    const uint32_t c = static_cast<uint32_t>(points.size());
+    if (twice <= 0.0) return false;
+    const Vector2 centre{static_cast<float>(originX_ + (o.x + cx / (3.0 * twice)) / scale_),
+                         static_cast<float>(originY_ + (o.y + cy / (3.0 * twice)) / scale_)};
+    const Grid c = Snap(centre);
+    for (size_t i = 0; i < n; ++i) {
+        if (!Turns(grid_[loop[i]], grid_[loop[(i + 1) % n]], c)) return false;
+    }
+    const uint32_t centreIndex = static_cast<uint32_t>(points.size());
     points.push_back(centre);
-    for (size_t i = 0; i < n; ++i) triangles.insert(triangles.end(), {c, loop[i], loop[(i + 1) % n]});
+    grid_.push_back(c);
+    for (size_t i = 0; i < n; ++i) triangles.insert(triangles.end(), {centreIndex, loop[i], loop[(i + 1) % n]});
     return true;
 }
 
-uint32_t PolygonTriangulator::LinkLoop(std::span<const Vector2> points, std::span<const uint32_t> loop) {
+uint32_t PolygonTriangulator::LinkLoop(std::span<const uint32_t> loop, bool mirrored) {
     const uint32_t first = static_cast<uint32_t>(nodes_.size());
     const uint32_t n = static_cast<uint32_t>(loop.size());
     for (uint32_t i = 0; i < n; ++i) {
-        const Vector2& p = points[loop[i]];
-        nodes_.push_back(Node{p.x, p.y, loop[i], first + (i + n - 1) % n, first + (i + 1) % n});
+        Node node;
+        node.at = grid_[loop[i]];
+        if (mirrored) node.at.x = static_cast<int32_t>(GRID_STEPS) - node.at.x;
+        node.point = loop[i];
+        node.prev = first + (i + n - 1) % n;
+        node.next = first + (i + 1) % n;
+        nodes_.push_back(node);
     }
     return first;
 }
 
-// Joins a hole's ring to the outline ring by a pair of opposite bridge edges from the hole's
-// rightmost vertex to an outline vertex it sees.
+// Joins a hole's ring to the outline ring by a pair of opposite bridge edges: at a point they share when
+// the hole touches the ring there, else from the hole's rightmost vertex to a ring vertex it sees.
 void PolygonTriangulator::BridgeHole(uint32_t hole, uint32_t outer) {
+    // The ring's points before this hole joins it.
+    uint32_t p = outer;
+    do {
+        nodeOfPoint_[nodes_[p].point] = p;
+        pointStamp_[nodes_[p].point] = stamp_;
+        p = nodes_[p].next;
+    } while (p != outer);
+
+    if (const uint32_t shared = SharedPointNode(hole); shared != NONE) {
+        // Of the ring's nodes at that point (a pinched ring passes it twice), the one whose corner opens
+        // towards the hole.
+        const uint32_t point = nodes_[shared].point;
+        uint32_t at = nodeOfPoint_[point];
+        for (p = nodes_[at].next; p != nodeOfPoint_[point]; p = nodes_[p].next) {
+            if (nodes_[p].point == point && LocallyInside(p, nodes_[shared].next)) at = p;
+        }
+        SplitRing(shared, at);
+        return;
+    }
     uint32_t rightmost = hole;
-    for (uint32_t p = nodes_[hole].next; p != hole; p = nodes_[p].next) {
-        const Node& n = nodes_[p];
-        const Node& r = nodes_[rightmost];
+    for (p = nodes_[hole].next; p != hole; p = nodes_[p].next) {
+        const Grid& n = nodes_[p].at;
+        const Grid& r = nodes_[rightmost].at;
         if (n.x > r.x || (n.x == r.x && n.y < r.y)) rightmost = p;
     }
     uint32_t bridge = FindBridge(rightmost, outer);
     if (bridge == NONE) {
         // Only for broken input (the hole is not inside the ring): join at the nearest vertex so that
         // every edge still ends up in a triangle.
-        float best = std::numeric_limits<float>::infinity();
-        const Node& m = nodes_[rightmost];
-        uint32_t p = outer;
+        double best = std::numeric_limits<double>::infinity();
+        const Grid& m = nodes_[rightmost].at;
+        p = outer;
         do {
-            const float dx = nodes_[p].x - m.x, dy = nodes_[p].y - m.y;
+            const double dx = nodes_[p].at.x - m.x, dy = nodes_[p].at.y - m.y;
             if (dx * dx + dy * dy < best) {
                 best = dx * dx + dy * dy;
                 bridge = p;
@@ -202,45 +283,56 @@ void PolygonTriangulator::BridgeHole(uint32_t hole, uint32_t outer) {
     SplitRing(rightmost, bridge);
 }
 
+// A node of the hole's ring at a point that the outline ring also passes through, or NONE.
+uint32_t PolygonTriangulator::SharedPointNode(uint32_t hole) const {
+    uint32_t p = hole;
+    do {
+        if (pointStamp_[nodes_[p].point] == stamp_) return p;
+        p = nodes_[p].next;
+    } while (p != hole);
+    return NONE;
+}
+
 // Eberly's visible-vertex search: cast a ray from the hole vertex m towards +x, take the nearest ring
 // edge it hits, then the edge's right end unless a reflex vertex inside the triangle (m, hit, end)
 // hides it, in which case the hidden-side vertex closest in angle to the ray.
 uint32_t PolygonTriangulator::FindBridge(uint32_t holeNode, uint32_t outer) const {
-    const double hx = nodes_[holeNode].x, hy = nodes_[holeNode].y;
+    const Grid h = nodes_[holeNode].at;
     double qx = std::numeric_limits<double>::infinity();
     uint32_t best = NONE;
     uint32_t p = outer;
     do {
-        const Node& a = nodes_[p];
-        const Node& b = nodes_[a.next];
-        if (a.y <= hy && hy <= b.y && a.y != b.y) {  // an upward edge: the inside is on its left
-            const double x = a.x + (hy - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
-            if (x >= hx && x < qx) {
+        const Grid& a = nodes_[p].at;
+        const Grid& b = nodes_[nodes_[p].next].at;
+        if (a.y <= h.y && h.y <= b.y && a.y != b.y) {  // an upward edge: the inside is on its left
+            const double x = a.x + static_cast<double>(h.y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+            if (x >= h.x && x < qx) {
                 qx = x;
-                best = a.x > b.x ? p : a.next;
-                if (x == hx) return best;  // the hole touches this edge
+                best = a.x > b.x ? p : nodes_[p].next;
+                if (x == h.x) return best;  // the hole touches this edge
             }
         }
-        p = a.next;
+        p = nodes_[p].next;
     } while (p != outer);
     if (best == NONE) return NONE;
 
+    // The hit point rounded outwards onto the grid, so that the triangle below still holds the true one.
+    const Grid hit{static_cast<int32_t>(std::ceil(qx)), h.y};
     const uint32_t stop = best;
-    const double bx = nodes_[best].x, by = nodes_[best].y;
+    const Grid m = nodes_[best].at;
     double tanMin = std::numeric_limits<double>::infinity();
     p = stop;
     do {
-        const Node& n = nodes_[p];
-        const bool inTriangle = by > hy ? PointInTriangle(hx, hy, qx, hy, bx, by, n.x, n.y)
-                                        : PointInTriangle(qx, hy, hx, hy, bx, by, n.x, n.y);
-        if (hx <= n.x && n.x <= bx && hx != n.x && inTriangle) {
-            const double slope = std::fabs(hy - n.y) / (n.x - hx);
-            if (LocallyInside(p, holeNode) && (slope < tanMin || (slope == tanMin && n.x < nodes_[best].x))) {
+        const Grid& n = nodes_[p].at;
+        const bool inTriangle = m.y > h.y ? PointInTriangle(h, hit, m, n) : PointInTriangle(hit, h, m, n);
+        if (h.x <= n.x && n.x <= m.x && h.x != n.x && inTriangle) {
+            const double slope = std::fabs(static_cast<double>(h.y - n.y)) / (n.x - h.x);
+            if (LocallyInside(p, holeNode) && (slope < tanMin || (slope == tanMin && n.x < nodes_[best].at.x))) {
                 best = p;
                 tanMin = slope;
             }
         }
-        p = n.next;
+        p = nodes_[p].next;
     } while (p != stop);
 
     // A point used by several ring nodes (an earlier bridge ends there): pick the node whose corner
@@ -273,54 +365,143 @@ uint32_t PolygonTriangulator::SplitRing(uint32_t a, uint32_t b) {
     return b2;
 }
 
-void PolygonTriangulator::ClipEars(uint32_t start, std::vector<uint32_t>& triangles) {
-    uint32_t ear = start;
-    uint32_t stop = ear;
-    for (;;) {
-        const Node& e = nodes_[ear];
-        if (e.prev == e.next) return;  // two nodes or fewer: nothing left to cover
-        if (nodes_[e.next].next == e.prev) {
-            Emit(e.prev, ear, e.next, triangles);
-            return;
-        }
-        if (IsEar(ear)) {
-            Emit(e.prev, ear, e.next, triangles);
-            const uint32_t next = e.next;
-            Unlink(ear);
-            ear = stop = nodes_[next].next;  // moving on avoids fanning slivers around one vertex
-            continue;
-        }
-        ear = e.next;
-        if (ear == stop) ear = stop = Rescue(ear, triangles);  // a whole turn without an ear
+// Links the ring's nodes in z order, so that an ear test can visit just the nodes inside the ear's box.
+void PolygonTriangulator::IndexByZOrder(uint32_t start) {
+    order_.clear();
+    uint32_t p = start;
+    do {
+        nodes_[p].z = ZOrder(nodes_[p].at.x, nodes_[p].at.y);
+        order_.push_back(p);
+        p = nodes_[p].next;
+    } while (p != start);
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) { return nodes_[a].z < nodes_[b].z; });
+    for (size_t i = 0; i < order_.size(); ++i) {
+        nodes_[order_[i]].prevZ = i > 0 ? order_[i - 1] : NONE;
+        nodes_[order_[i]].nextZ = i + 1 < order_.size() ? order_[i + 1] : NONE;
     }
+    indexed_ = true;
 }
 
-// Ear test: a convex (not straight) corner whose triangle holds no other reflex or flat ring vertex (a convex
-// vertex inside always comes with a reflex one). Vertices at a corner's own position are ignored, since
-// bridges duplicate points.
+// Clips ears until the ring is used up. The candidates wait in a queue, first in ring order; clipping a
+// corner changes only its two neighbours' corners, so only those go back in. A corner that is no ear is
+// not looked at again until a neighbour changes, so no time goes into walking past corners (a hole's
+// reflex ones, say) that cannot be clipped yet.
+void PolygonTriangulator::ClipEars(uint32_t start, std::vector<uint32_t>& triangles) {
+    queue_.clear();
+    size_t remaining = 0;
+    uint32_t p = start;
+    do {
+        Queue(p);
+        nodes_[p].blocks = !Turns(nodes_[p].prev, p, nodes_[p].next);
+        ++remaining;
+        p = nodes_[p].next;
+    } while (p != start);
+    size_t head = 0;
+    uint32_t live = start;  // a node still in the ring
+    bool clipped = false;   // an ear was clipped since the whole ring was last queued
+    while (remaining > 3) {
+        if (head == queue_.size()) {
+            // No ear among the candidates. Near-degenerate rings (straight runs, points used twice) can
+            // hide an ear from the neighbour rule, so the whole ring gets one more look first.
+            if (clipped) {
+                clipped = false;
+                p = live;
+                do {
+                    Queue(p);
+                    p = nodes_[p].next;
+                } while (p != live);
+                continue;
+            }
+            live = Rescue(live, triangles);
+            --remaining;
+            Queue(live);
+            Queue(nodes_[live].prev);
+            continue;
+        }
+        const uint32_t at = static_cast<uint32_t>(head);
+        const uint32_t ear = queue_[head++];
+        if (nodes_[ear].queuedAt != at) continue;  // moved further back since
+        nodes_[ear].queuedAt = NONE;
+        if (nodes_[ear].removed || !IsEar(ear)) continue;
+        const uint32_t prev = nodes_[ear].prev, next = nodes_[ear].next;
+        Emit(prev, ear, next, triangles);
+        Unlink(ear);
+        --remaining;
+        // The next corner now spans the ear's diagonal; trying it at once would fan long slivers around
+        // `prev`, so it goes to the back and the corner after it, untouched, comes first.
+        Queue(next, true);
+        Queue(prev);
+        live = next;
+        clipped = true;
+    }
+    if (remaining == 3) Emit(nodes_[live].prev, live, nodes_[live].next, triangles);
+}
+
+void PolygonTriangulator::Queue(uint32_t node, bool toTheBack) {
+    if (nodes_[node].queuedAt != NONE && !toTheBack) return;
+    nodes_[node].queuedAt = static_cast<uint32_t>(queue_.size());
+    queue_.push_back(node);
+}
+
+// Ear test: a convex (not straight) corner whose triangle holds no other reflex or flat ring vertex (a
+// convex vertex inside always comes with a reflex one). With the z-order index only the nodes whose keys
+// lie between those of the triangle's box corners are visited.
 bool PolygonTriangulator::IsEar(uint32_t ear) const {
     const Node& b = nodes_[ear];
     const Node& a = nodes_[b.prev];
     const Node& c = nodes_[b.next];
     if (a.point == b.point || b.point == c.point || a.point == c.point) return false;
     if (!Turns(b.prev, ear, b.next)) return false;
-    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    for (uint32_t p = c.next; p != b.prev; p = nodes_[p].next) {
-        const Node& n = nodes_[p];
-        if (n.x < minX || n.x > maxX || n.y < minY || n.y > maxY) continue;
-        if (n.point == a.point || n.point == b.point || n.point == c.point) continue;
-        if ((n.x == a.x && n.y == a.y) || (n.x == b.x && n.y == b.y) || (n.x == c.x && n.y == c.y)) continue;
-        if (Turns(n.prev, p, n.next)) continue;
-        if (PointInTriangle(a.x, a.y, b.x, b.y, c.x, c.y, n.x, n.y)) return false;
+    const Box box{{std::min({a.at.x, b.at.x, c.at.x}), std::min({a.at.y, b.at.y, c.at.y})},
+                  {std::max({a.at.x, b.at.x, c.at.x}), std::max({a.at.y, b.at.y, c.at.y})}};
+    if (!indexed_) {
+        for (uint32_t p = c.next; p != b.prev; p = nodes_[p].next) {
+            if (HidesEar(p, ear, box)) return false;
+        }
+        return true;
+    }
+    // Most visited nodes are convex or outside the box: those are ruled out here, without a call.
+    const auto candidate = [&box](const Node& n) {
+        return n.blocks && n.at.x >= box.min.x && n.at.x <= box.max.x && n.at.y >= box.min.y && n.at.y <= box.max.y;
+    };
+    const uint32_t minZ = ZOrder(box.min.x, box.min.y), maxZ = ZOrder(box.max.x, box.max.y);
+    for (uint32_t p = b.prevZ; p != NONE && nodes_[p].z >= minZ; p = nodes_[p].prevZ) {
+        if (candidate(nodes_[p]) && HidesEar(p, ear, box)) return false;
+    }
+    for (uint32_t p = b.nextZ; p != NONE && nodes_[p].z <= maxZ; p = nodes_[p].nextZ) {
+        if (candidate(nodes_[p]) && HidesEar(p, ear, box)) return false;
     }
     return true;
 }
 
+// True when ring node p keeps `ear` from being clipped: a reflex or flat vertex inside or on the ear's
+// triangle, or within the straightness tolerance outside its new diagonal. Nodes at a corner's own point or position
+// are ignored, since bridges duplicate points.
+bool PolygonTriangulator::HidesEar(uint32_t p, uint32_t ear, const Box& box) const {
+    const Node& n = nodes_[p];
+    if (!n.blocks) return false;  // convex: a convex vertex inside always comes with a reflex one
+    if (n.at.x < box.min.x || n.at.x > box.max.x || n.at.y < box.min.y || n.at.y > box.max.y) return false;
+    const Node& b = nodes_[ear];
+    if (p == ear || p == b.prev || p == b.next) return false;
+    const Node& a = nodes_[b.prev];
+    const Node& c = nodes_[b.next];
+    if (n.point == a.point || n.point == b.point || n.point == c.point) return false;
+    const auto same = [](const Grid& u, const Grid& v) { return u.x == v.x && u.y == v.y; };
+    if (same(n.at, a.at) || same(n.at, b.at) || same(n.at, c.at)) return false;
+    if (Orient2(a.at.x, a.at.y, b.at.x, b.at.y, n.at.x, n.at.y) < 0) return false;
+    if (Orient2(b.at.x, b.at.y, c.at.x, c.at.y, n.at.x, n.at.y) < 0) return false;
+    // Across the new diagonal c -> a the test is tolerant: a straight-run vertex just outside it would be
+    // left as a flat triangle whose facing only rounding decides.
+    const double height = static_cast<double>(Orient2(c.at.x, c.at.y, a.at.x, a.at.y, n.at.x, n.at.y));
+    if (height >= 0.0) return true;
+    const double dx = static_cast<double>(a.at.x) - c.at.x, dy = static_cast<double>(a.at.y) - c.at.y;
+    return height * height <= flatHeight_ * flatHeight_ * (dx * dx + dy * dy);
+}
+
 // Gets a stuck ring going again. Degenerate corners first: a zero-length edge or a spike (a -> b -> a)
 // covers no area and is simply dropped. Failing that (the ring crosses itself, from broken input or
-// rounding), the first convex corner is clipped anyway, so the loop always ends and every ring
-// edge still lands in a triangle. Returns the node to carry on from.
+// rounding, or it is flat), the first convex corner is clipped anyway, so the loop always ends and every
+// ring edge still lands in a triangle. Returns the node to carry on from.
 uint32_t PolygonTriangulator::Rescue(uint32_t start, std::vector<uint32_t>& triangles) {
     uint32_t p = start;
     do {
@@ -351,37 +532,43 @@ uint32_t PolygonTriangulator::Rescue(uint32_t start, std::vector<uint32_t>& tria
 // True when the diagonal from ring node a towards node b starts inside the polygon's corner at a.
 bool PolygonTriangulator::LocallyInside(uint32_t a, uint32_t b) const {
     const uint32_t prev = nodes_[a].prev, next = nodes_[a].next;
-    if (Orient(prev, a, next) > 0.0) return Orient(a, next, b) >= 0.0 && Orient(prev, a, b) >= 0.0;
-    return Orient(prev, a, b) > 0.0 || Orient(a, next, b) > 0.0;
+    if (Orient(prev, a, next) > 0) return Orient(a, next, b) >= 0 && Orient(prev, a, b) >= 0;
+    return Orient(prev, a, b) > 0 || Orient(a, next, b) > 0;
 }
 
-double PolygonTriangulator::Orient(uint32_t a, uint32_t b, uint32_t c) const {
-    const Node &na = nodes_[a], &nb = nodes_[b], &nc = nodes_[c];
+int64_t PolygonTriangulator::Orient(uint32_t a, uint32_t b, uint32_t c) const {
+    const Grid &na = nodes_[a].at, &nb = nodes_[b].at, &nc = nodes_[c].at;
     return Orient2(na.x, na.y, nb.x, nb.y, nc.x, nc.y);
 }
 
 // True when a -> b -> c turns left by more than the straightness tolerance: c is further than
 // flatHeight_ from the line through a and b, measured against the triangle's longest side.
-bool PolygonTriangulator::Turns(const Vector2& a, const Vector2& b, const Vector2& c) const {
-    const double twiceArea = Orient2(a, b, c);
-    if (twiceArea <= 0.0) return false;
-    const auto lengthSq = [](const Vector2& p, const Vector2& q) {
+bool PolygonTriangulator::Turns(const Grid& a, const Grid& b, const Grid& c) const {
+    const int64_t twiceArea = Orient2(a.x, a.y, b.x, b.y, c.x, c.y);
+    if (twiceArea <= 0) return false;
+    const auto lengthSq = [](const Grid& p, const Grid& q) {
         const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
         return dx * dx + dy * dy;
     };
     const double longestSq = std::max({lengthSq(a, b), lengthSq(b, c), lengthSq(c, a)});
-    return twiceArea * twiceArea > flatHeight_ * flatHeight_ * longestSq;
+    const double area = static_cast<double>(twiceArea);
+    return area * area > flatHeight_ * flatHeight_ * longestSq;
 }
 
 bool PolygonTriangulator::Turns(uint32_t a, uint32_t b, uint32_t c) const {
-    const Node &na = nodes_[a], &nb = nodes_[b], &nc = nodes_[c];
-    return Turns(Vector2{na.x, na.y}, Vector2{nb.x, nb.y}, Vector2{nc.x, nc.y});
+    return Turns(nodes_[a].at, nodes_[b].at, nodes_[c].at);
 }
 
 void PolygonTriangulator::Unlink(uint32_t node) {
-    const Node& n = nodes_[node];
+    Node& n = nodes_[node];
+    n.removed = true;
     nodes_[n.prev].next = n.next;
     nodes_[n.next].prev = n.prev;
+    // Only the two neighbours' corners change.
+    for (const uint32_t m : {n.prev, n.next}) nodes_[m].blocks = !Turns(nodes_[m].prev, m, nodes_[m].next);
+    if (!indexed_) return;
+    if (n.prevZ != NONE) nodes_[n.prevZ].nextZ = n.nextZ;
+    if (n.nextZ != NONE) nodes_[n.nextZ].prevZ = n.prevZ;
 }
 
 // Appends a triangle unless two of its corners are the same point (a bridge or spike leftover).

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 
 namespace engine {

@@ -149,16 +149,22 @@ void MeshCollider::SetMesh(std::shared_ptr<Mesh> mesh) {
 void MeshCollider::DescribeShape(ShapeDesc& desc, const Vector3& scale) {
     scratch_.clear();
     indices_.clear();
+    const bool convex = WantsConvex();
     if (mesh_) {
+        // Sized once: a piece's collider is built from its own mesh exactly once.
+        scratch_.reserve(mesh_->positions.size());
         for (const Vector3& p : mesh_->positions) scratch_.push_back(Vector3::Scale(p, scale));
-        for (const auto& sub : mesh_->subMeshes) indices_.insert(indices_.end(), sub.begin(), sub.end());
+        if (!convex) {  // a hull needs the points alone
+            indices_.reserve(3 * mesh_->TriangleCount());
+            for (const auto& sub : mesh_->subMeshes) indices_.insert(indices_.end(), sub.begin(), sub.end());
+        }
     }
-    if (scratch_.size() < 4 || indices_.size() < 3) {
+    if (scratch_.size() < 4 || (convex ? mesh_->IsEmpty() : indices_.size() < 3)) {
         // Nothing to collide with: a tiny box keeps the collider valid.
         desc = ShapeDesc::Box({1e-4f, 1e-4f, 1e-4f});
         return;
     }
-    desc = WantsConvex() ? ShapeDesc::ConvexHull(scratch_) : ShapeDesc::TriangleMesh(scratch_, indices_);
+    desc = convex ? ShapeDesc::ConvexHull(scratch_) : ShapeDesc::TriangleMesh(scratch_, indices_);
 }
 
 }  // namespace engine

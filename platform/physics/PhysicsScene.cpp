@@ -68,7 +68,8 @@ PhysicsScene::~PhysicsScene() { scene_.RemoveSystem(this); }
 
 void PhysicsScene::Register(Collider* c) {
     colliders_.push_back(Ref<Collider>(c));
-    mirrors_.push_back({c->GetTransform()->Position(), c->GetTransform()->Rotation(), c->GetGameObject()->Layer()});
+    mirrors_.push_back({c->GetTransform()->Position(), c->GetTransform()->Rotation(), c->GetGameObject()->Layer(),
+                        dynamic_cast<CharacterController*>(c)});
 }
 
 void PhysicsScene::Unregister(Collider* c) {
@@ -103,14 +104,21 @@ void PhysicsScene::PushPoses() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].Get();
         if (!c || !world_.IsValid(c->Handle())) continue;
+        if (c->GetGameObject()->IsDestroyPending()) {
+            // Marked between frames (a level rebuilt from outside the frame): it leaves the
+            // world before this step rather than at the frame's end, so nothing of it meets
+            // what replaced it.
+            if (world_.IsEnabled(c->Handle())) world_.SetEnabled(c->Handle(), false);
+            continue;
+        }
         Mirror& m = mirrors_[i];
         const int layer = c->GetGameObject()->Layer();
         if (layer != m.layer) {
             world_.SetLayer(c->Handle(), layer);
             m.layer = layer;
         }
-        if (auto* cc = dynamic_cast<CharacterController*>(c)) {
-            cc->SyncFromTransform();
+        if (m.character) {
+            m.character->SyncFromTransform();
             continue;
         }
         const Transform* t = c->GetTransform();
@@ -132,8 +140,8 @@ void PhysicsScene::PushPoses() {
 void PhysicsScene::PullPoses() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].Get();
-        if (!c || !world_.IsValid(c->Handle()) || world_.GetMotion(c->Handle()) != Motion::Dynamic) continue;
-        if (dynamic_cast<CharacterController*>(c)) continue;
+        if (!c || mirrors_[i].character || !world_.IsValid(c->Handle())) continue;
+        if (world_.GetMotion(c->Handle()) != Motion::Dynamic) continue;
         Transform* t = c->GetTransform();
         t->SetPositionAndRotation(world_.GetPosition(c->Handle()), world_.GetRotation(c->Handle()));
         mirrors_[i].position = t->Position();  // as the transform reads it back, so the next push sees no move
@@ -144,8 +152,10 @@ void PhysicsScene::PullPoses() {
 void PhysicsScene::DeliverTriggers() {
     const std::span<const TriggerEvent> events = world_.TriggerEvents();
     if (events.empty()) return;
-    const std::vector<TriggerEvent> reports(events.begin(), events.end());  // hooks may change the world
-    std::vector<Behaviour*> receivers;
+    // Copied, since hooks may change the world; both lists keep their storage from step to step.
+    std::vector<TriggerEvent>& reports = reports_;
+    reports.assign(events.begin(), events.end());
+    std::vector<Behaviour*>& receivers = receivers_;
     for (const TriggerEvent& e : reports) {
         Collider* a = ColliderOf(e.triggerUserId);
         Collider* b = ColliderOf(e.otherUserId);
@@ -156,7 +166,9 @@ void PhysicsScene::DeliverTriggers() {
             if (!Object::IsAlive(self->Id()) || !Object::IsAlive(other->Id())) break;
             if (!self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) break;
             receivers.clear();
-            self->GetGameObject()->GetComponents(receivers);
+            for (const auto& component : self->GetGameObject()->Components()) {
+                if (Behaviour* r = component->AsBehaviour()) receivers.push_back(r);
+            }
             const Ref<Collider> otherRef(other);
             for (Behaviour* r : receivers) {
                 if (!Object::IsAlive(r->Id()) || !r->IsActiveAndEnabled() || !otherRef.Get()) continue;

@@ -6,7 +6,8 @@
 // whose transform moved are placed, kinematic bodies are driven to their
 // transform, dynamic bodies whose transform was moved from outside are placed
 // there), step the world, pull dynamic poses back into their transforms, then
-// deliver the step's trigger reports to the behaviours on both objects.
+// deliver the step's trigger reports to the behaviours on both objects. A collider
+// whose object is marked for destruction takes no part in a step.
 
 #include <memory>
 #include <vector>
@@ -48,8 +49,11 @@ private:
         Vector3 position;
         Quaternion rotation;
         int layer = -1;
+        CharacterController* character = nullptr;  // the collider as a character mover's capsule, if it is one
     };
-    std::vector<Mirror> mirrors_;  // last pose and layer given to / read from the world, per collider
+    std::vector<Mirror> mirrors_;        // last pose and layer given to / read from the world, per collider
+    std::vector<TriggerEvent> reports_;  // this step's trigger reports while they are delivered
+    std::vector<Behaviour*> receivers_;  // the behaviours of one side of a report
 };
 
 }  // namespace engine

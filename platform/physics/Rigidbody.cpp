@@ -29,7 +29,13 @@ void Rigidbody::Fields(FieldVisitor& v) {
 Collider* Rigidbody::BodyCollider() const { return GetComponent<Collider>(); }
 
 void Rigidbody::OnEnable() {
-    if (Collider* c = BodyCollider()) c->Rebuild();  // a collider made before this body becomes the body
+    Collider* c = BodyCollider();
+    if (!c) return;
+    // A collider put in the world before this body existed is static: rebuild it as the body. One
+    // built with this body already (a copy's collider wakes just before its body) is left as it is.
+    ColliderHandle h;
+    if (const PhysicsWorld* w = WorldOf(*this, h); w && w->GetMotion(h) != Motion::Static) return;
+    c->Rebuild();
 }
 
 void Rigidbody::SetKinematic(bool on) {

@@ -62,11 +62,33 @@ BuiltShape BuildCapsule(float radius, float height) {
 struct HullSolid {
     btScalar volume = 0;
     btVector3 centroid{0, 0, 0};
-    std::vector<btVector4> planes;
+    std::vector<btVector4> planes;  // handed on to the built shape
+    std::vector<int>& planeOfFace;  // per hull face: its entry in `planes`, or -1 for a sliver face
 };
 
-HullSolid MeasureHull(const btConvexHullComputer& hull) {
-    HullSolid solid;
+// Scratch storage of hull builds, kept between them (physics runs on one thread): after the first few
+// pieces, building a hull allocates only what the shape keeps.
+struct HullScratch {
+    btConvexHullComputer hull;     // its output arrays keep their capacity
+    std::vector<int> planeOfFace;  // see HullSolid
+    std::vector<btVector3> corners;
+    struct Corner {
+        btScalar xx = 0, xy = 0, xz = 0, yy = 0, yz = 0, zz = 0;  // sum of n n^T over the corner's faces
+        btVector3 rhs{0, 0, 0};                                   // sum of n (d - shrink)
+        btVector3 normals{0, 0, 0};                               // sum of n, for the fallback
+    };
+    std::vector<Corner> sums;
+};
+
+HullScratch& Scratch() {
+    static HullScratch scratch;
+    return scratch;
+}
+
+HullSolid MeasureHull(const btConvexHullComputer& hull, std::vector<int>& planeOfFace) {
+    planeOfFace.clear();
+    HullSolid solid{0, {0, 0, 0}, {}, planeOfFace};
+    solid.planes.reserve(size_t(hull.faces.size()));
     btVector3 reference(0, 0, 0);  // inside the hull, so every fan tetrahedron has the same sign
     for (int i = 0; i < hull.vertices.size(); ++i) reference += hull.vertices[i];
     reference /= btScalar(hull.vertices.size());
@@ -85,14 +107,67 @@ HullSolid MeasureHull(const btConvexHullComputer& hull) {
             weighted += v * (reference + a + b + c) / 4;
             areaNormal += (b - a).cross(c - a);
         }
+        solid.planeOfFace.push_back(-1);
         if (areaNormal.length2() <= SIMD_EPSILON) continue;
         btVector3 n = areaNormal.normalized();
         if (n.dot(reference - a) > 0) n = -n;
+        solid.planeOfFace.back() = int(solid.planes.size());
         solid.planes.emplace_back(n.x(), n.y(), n.z(), n.dot(a));
     }
     if (std::abs(solid.volume) > MIN_HULL_VOLUME) solid.centroid = weighted / solid.volume;
     solid.volume = std::abs(solid.volume);
     return solid;
+}
+
+// How far the faces move in: the margin, but never more than a share of the distance from the centroid to
+// the nearest face, so that a thin piece keeps its shape.
+btScalar ShrinkDistance(const HullSolid& solid) {
+    btScalar nearest = BT_LARGE_FLOAT;
+    for (const btVector4& plane : solid.planes) {
+        nearest = std::min(nearest, plane.w() - btVector3(plane.x(), plane.y(), plane.z()).dot(solid.centroid));
+    }
+    return std::max(btScalar(0), std::min(CONVEX_MARGIN, HULL_SHRINK_CLAMP * nearest));
+}
+
+// The hull's corners with every face plane moved `shrink` inwards: each corner is where its own faces'
+// moved planes meet (solved in the least-squares sense where more than three faces meet, as at the apex
+// of a pyramid; exact for the usual three).
+std::vector<btVector3>& ShrunkCorners(const btConvexHullComputer& hull, const HullSolid& solid, btScalar shrink) {
+    std::vector<HullScratch::Corner>& sums = Scratch().sums;
+    sums.assign(size_t(hull.vertices.size()), {});
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const int p = solid.planeOfFace[size_t(f)];
+        if (p < 0) continue;
+        const btVector4& plane = solid.planes[size_t(p)];
+        const btVector3 n(plane.x(), plane.y(), plane.z());
+        const btScalar d = plane.w() - shrink;
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const btConvexHullComputer::Edge* e = first;
+        do {
+            HullScratch::Corner& c = sums[size_t(e->getSourceVertex())];
+            c.xx += n.x() * n.x(), c.xy += n.x() * n.y(), c.xz += n.x() * n.z();
+            c.yy += n.y() * n.y(), c.yz += n.y() * n.z(), c.zz += n.z() * n.z();
+            c.rhs += n * d;
+            c.normals += n;
+            e = e->getNextEdgeOfFace();
+        } while (e != first);
+    }
+    std::vector<btVector3>& out = Scratch().corners;
+    out.clear();
+    for (size_t v = 0; v < sums.size(); ++v) {
+        const HullScratch::Corner& c = sums[v];
+        const btVector3 r0(c.xx, c.xy, c.xz), r1(c.xy, c.yy, c.yz), r2(c.xz, c.yz, c.zz);
+        const btVector3 c0 = r1.cross(r2), c1 = r2.cross(r0), c2 = r0.cross(r1);
+        const btScalar det = r0.dot(c0);
+        if (std::abs(det) > 1e-6f) {
+            out.push_back((c0 * c.rhs.x() + c1 * c.rhs.y() + c2 * c.rhs.z()) / det);  // symmetric: inverse rows
+        } else {
+            // Faces too close to parallel to pin the corner down: move it straight in.
+            const btVector3 in = c.normals.length2() > SIMD_EPSILON ? c.normals.normalized() : btVector3(0, 0, 0);
+            out.push_back(hull.vertices[int(v)] - in * shrink);
+        }
+    }
+    return out;
 }
 
 // A point set without volume: a thin hull straight around the points.
@@ -116,17 +191,18 @@ BuiltShape BuildHull(std::span<const Vector3> points) {
     const float* coords = &points[0].x;
     const int stride = int(sizeof(Vector3)), count = int(points.size());
     // The hull as given: mass properties and the planes of its true surface.
-    btConvexHullComputer hull;
+    btConvexHullComputer& hull = Scratch().hull;
     if (hull.compute(coords, stride, count, 0, 0) < 0 || hull.vertices.size() < 4) return BuildFlatHull(points);
-    HullSolid solid = MeasureHull(hull);
+    HullSolid solid = MeasureHull(hull, Scratch().planeOfFace);
     if (solid.volume <= MIN_HULL_VOLUME) return BuildFlatHull(points);
-    // Shrunk points plus a margin of `shrink` give back that surface (with rounded edges).
-    const btScalar shrink = hull.compute(coords, stride, count, CONVEX_MARGIN, HULL_SHRINK_CLAMP);
-    if (shrink < 0 || hull.vertices.size() < 4) return BuildFlatHull(points);
-
-    auto shape = std::make_unique<btConvexHullShape>();
+    // Shrunk corners plus a margin of `shrink` give back that surface (with rounded edges). The shrink
+    // is taken from the hull already computed, so the hull is computed once per shape.
+    const btScalar shrink = ShrinkDistance(solid);
+    std::vector<btVector3>& corners = ShrunkCorners(hull, solid, shrink);
+    for (btVector3& corner : corners) corner -= solid.centroid;  // into the body frame
+    // Given all at once, the shape sizes its point array once.
+    auto shape = std::make_unique<btConvexHullShape>(&corners[0].x(), int(corners.size()), int(sizeof(btVector3)));
     shape->setMargin(shrink);
-    for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i] - solid.centroid, false);
     shape->recalcLocalAabb();
 
     BuiltShape built;

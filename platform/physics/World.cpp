@@ -34,6 +34,7 @@ PhysicsWorld::Impl::Impl() {
     // when it is placed.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.setNearCallback(&Impl::NearCallback);
     for (LayerMask& mask : layerMasks) mask = ALL_LAYERS;
     queryObject.setCollisionShape(&querySphere);
 }

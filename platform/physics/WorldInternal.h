@@ -46,6 +46,15 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Contact pools sized for a diorama (tens of bodies, a few hundred touching pairs at most) rather than
+// Bullet's 4096 of each, which hold about 4 MB per world; past the pool Bullet takes from the heap.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 // Bullet's world, with the predictive contacts of its last step (the manifolds it makes for
 // fast bodies with continuous collision) droppable. Bullet keeps them in the dispatcher until
 // its next step and does not drop those of a body removed meanwhile, so a removed body would
@@ -62,7 +71,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<ColliderRecord> record;  // null while the slot is free
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -126,6 +135,8 @@ struct PhysicsWorld::Impl {
 
     void CollectTriggerEvents();
     void ForgetTriggerPairs(const ColliderRecord& record);  // at destruction: queue exits
+    // The dispatcher's pair step: Bullet's own, except for a fixed trigger and a body asleep in it.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 };
 
 inline ColliderRecord* RecordOf(const btCollisionObject* object) {

@@ -7,10 +7,10 @@
 namespace engine {
 namespace {
 
-// A pair key orders by trigger slot, then other slot.
+// A pair key orders by trigger slot, then the slot of the collider inside it (its occupant).
 uint64_t PairKey(uint32_t trigger, uint32_t other) { return uint64_t(trigger) << 32 | other; }
 uint32_t TriggerOf(uint64_t key) { return uint32_t(key >> 32); }
-uint32_t OtherOf(uint64_t key) { return uint32_t(key & 0xFFFFFFFFu); }
+uint32_t OccupantOf(uint64_t key) { return uint32_t(key & 0xFFFFFFFFu); }
 
 // Shapes overlap when any contact point of the pair has no gap. Manifolds also keep points
 // a little apart (Bullet's contact threshold); those do not count.
@@ -23,7 +23,7 @@ bool Touching(const btPersistentManifold& manifold) {
 
 TriggerEvent PairEvent(const PhysicsWorld::Impl& impl, TriggerPhase phase, uint64_t key) {
     const ColliderRecord& trigger = *impl.RecordAt(TriggerOf(key));
-    const ColliderRecord& other = *impl.RecordAt(OtherOf(key));
+    const ColliderRecord& other = *impl.RecordAt(OccupantOf(key));
     return {phase, trigger.handle, other.handle, trigger.userId, other.userId};
 }
 
@@ -62,9 +62,28 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
     previousPairs.swap(currentPairs);
 }
 
+// A static trigger stays awake so that bodies entering it are seen, and Bullet then recomputes every
+// pair it has, each step. A pair whose other side sleeps cannot have changed since it fell asleep
+// (a sleeping body does not move, and a static collider placed anew wakes every body it touches), so
+// its contacts from then are still true and the costly shape test is skipped. A pair never tested yet
+// (no algorithm) is always tested.
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const auto fixedTrigger = [](const btCollisionObject* o) {
+            return o->isStaticObject() && !o->hasContactResponse() && !o->isKinematicObject();
+        };
+        const auto asleep = [](const btCollisionObject* o) { return o->getActivationState() == ISLAND_SLEEPING; };
+        if ((fixedTrigger(a) && asleep(b)) || (fixedTrigger(b) && asleep(a))) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void PhysicsWorld::Impl::ForgetTriggerPairs(const ColliderRecord& record) {
     const uint32_t index = record.handle.index;
-    auto broken = [index](uint64_t key) { return TriggerOf(key) == index || OtherOf(key) == index; };
+    auto broken = [index](uint64_t key) { return TriggerOf(key) == index || OccupantOf(key) == index; };
     for (uint64_t key : previousPairs) {
         if (broken(key)) pendingExits.push_back(PairEvent(*this, TriggerPhase::Exit, key));
     }

@@ -19,14 +19,14 @@ const AnimatorParameter* FindIn(std::span<const AnimatorParameter> ps, int32_t i
 
 const AnimatorParameter* Animator::Find(int32_t id) const {
     if (const AnimatorParameter* p = FindIn(SetParameters(), id)) return p;
-    return FindIn(AnimatorRigParameters(rig_), id);
+    return FindIn(rig_->parameters, id);
 }
 
 AnimatorParameter* Animator::FindOrAdd(int32_t id, AnimatorParameterKind kind) {
     AnimatorParameter* p = nullptr;
     for (int i = 0; i < count_ && !p; ++i)
         if (params_[static_cast<size_t>(i)].id == id) p = &params_[static_cast<size_t>(i)];
-    const AnimatorParameter* declared = p ? p : FindIn(AnimatorRigParameters(rig_), id);
+    const AnimatorParameter* declared = p ? p : FindIn(rig_->parameters, id);
     if (declared && declared->kind != kind) {
         assert(false && "animator parameter used as another kind than it has");
         return nullptr;
@@ -69,41 +69,42 @@ bool Animator::ConsumeTrigger(int32_t id) {
     return true;
 }
 
-void Animator::SetRig(AnimatorRig rig) {
-    rig_ = rig;
+void Animator::SetRig(const AnimatorRigDef& rig) {
+    rig_ = &rig;
     count_ = 0;
-    state_ = AnimatorState::None;
+    state_ = NO_ANIMATOR_STATE;
     stateTime_ = 0.0f;
-    airborneSeen_ = false;
+    rigMemory_ = 0;
+}
+
+bool Animator::SetRig(std::string_view name) {
+    const AnimatorRigDef* rig = AnimatorRigRegistry::Find(name);
+    if (rig) SetRig(*rig);
+    return rig != nullptr;
 }
 
 AnimatorState Animator::CurrentState() const {
-    return state_ == AnimatorState::None ? AnimatorRigEntryState(rig_) : state_;
+    if (state_ != NO_ANIMATOR_STATE || rig_->states.empty()) return state_;
+    return rig_->entry;
 }
 
 float Animator::NormalizedTime() const {
-    const AnimatorStateInfo& info = GetAnimatorStateInfo(CurrentState());
+    const AnimatorStateInfo& info = CurrentStateInfo();
     const float played = stateTime_ / info.length;
     return info.loops ? played - std::floor(played) : std::fmin(played, 1.0f);
 }
 
 void Animator::Update() {
-    if (state_ == AnimatorState::None) {
-        const AnimatorState entry = AnimatorRigEntryState(rig_);
-        if (entry == AnimatorState::None) return;
-        Enter(entry);
+    if (state_ == NO_ANIMATOR_STATE) {
+        if (rig_->states.empty()) return;
+        state_ = rig_->entry;
+        stateTime_ = 0.0f;
     } else {
         stateTime_ += Time::DeltaTime();
     }
-    Evaluate();
-}
-
-void Animator::Evaluate() {
-    switch (rig_) {
-        case AnimatorRig::Hero: EvaluateHero(); break;
-        case AnimatorRig::Enemy:
-        case AnimatorRig::Princess: EvaluateFinishOnly(); break;
-        case AnimatorRig::None: break;
+    if (rig_->evaluate) {
+        AnimatorMachine machine(*this);
+        rig_->evaluate(machine);
     }
 }
 

@@ -16,7 +16,7 @@
 // transition consumes it (or ResetTrigger clears it). A transition consumes
 // exactly the trigger it fires on. A trigger whose transition leads to the state
 // already playing is consumed there and that state goes on, not restarted (the
-// hero raises "Stuck" every frame while stuck). A trigger that no transition of
+// character's code may raise a trigger every frame while a condition lasts). A trigger that no transition of
 // the current state takes stays raised: in a terminal state, every trigger does.
 //
 // Evaluation: once per frame in Update. The state's clock first advances by the
@@ -29,39 +29,11 @@
 // in the next frame's: a trigger raised during a frame is consumed at the latest
 // in the next evaluation, if the state it finds there takes it. Of two triggers
 // raised together the one higher in the table fires; the other waits for the
-// next evaluation. The first evaluation enters the rig's entry state (Idle).
+// next evaluation. The first evaluation enters the rig's entry state.
 //
-// Hero rig ("hero"). Parameters, as the hero writes them:
-//   "Movement" bool, "Stuck" trigger, "Fall" trigger, "Attack" trigger,
-//   "FinishNumber" integer, "Finish" trigger, "IsGrounded" bool (default true:
-//   the hero starts on the ground and writes it only when it changes),
-//   "LowJump" bool (default true: true while grounded, false after 0.5 s in the
-//   air), "CloseFall" trigger.
-// Transitions, first match wins; "locomotion" is the Idle/Walk row's choice:
-//   from     | condition                                   | to
-//   ---------+---------------------------------------------+------------------------------
-//   any but  | trigger Finish                              | Finish1 if FinishNumber == 1,
-//   Finish0/1|                                             |   else Finish0 (terminal)
-//            | trigger Fall                                | Fall
-//            | trigger Attack                              | Attack
-//            | trigger CloseFall                           | CloseFall
-//            | trigger Stuck                               | Stuck
-//   Idle,    | !IsGrounded                                 | LowJump if LowJump, else Fall
-//   Walk     | IsGrounded                                  | Walk if Movement, else Idle
-//   LowJump  | IsGrounded                                  | locomotion
-//            | !LowJump                                    | Fall
-//   Fall     | IsGrounded, having been false at an         | locomotion
-//            |   evaluation since Fall was entered         |
-//   Attack   | state time >= 1.5 s (the clip's length)     | locomotion
-//   CloseFall| state time >= 1.0 s                         | locomotion
-//   Stuck    | held: only the trigger rows leave it        |
-// A fall into a trap (trigger Fall) while "IsGrounded" still reads true, as the
-// hero stops probing when he stops walking, therefore holds Fall; a fall off an
-// edge ends on landing.
-//
-// Enemy rig ("enemy") and princess rig ("princess"): parameter "Finish" trigger;
-// Idle --trigger Finish--> Finish (terminal; the clip plays once and holds).
-// Rig "none": parameters only; CurrentState() stays None and no trigger is consumed.
+// The rig (AnimatorRig.h) supplies the states, the declared parameters and the
+// transition rules; rig "none" has parameters only: CurrentState() stays
+// NO_ANIMATOR_STATE and no trigger is consumed.
 
 #include <array>
 #include <cstdint>
@@ -101,13 +73,19 @@ public:
     bool IsTriggerSet(int32_t id) const;
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
 
-    AnimatorRig Rig() const { return rig_; }
-    // Switches the machine: parameters back to the rig's defaults, state to None
-    // (the next evaluation enters the rig's entry state).
-    void SetRig(AnimatorRig rig);
+    // The rig this animator runs; NO_RIG until one is set.
+    const AnimatorRigDef& Rig() const { return *rig_; }
+    // Switches the machine: parameters back to the rig's defaults, state to none
+    // (the next evaluation enters the rig's entry state). `rig` is a static definition.
+    void SetRig(const AnimatorRigDef& rig);
+    // The same by registered name; false, and nothing changes, when no rig has it.
+    bool SetRig(std::string_view name);
 
-    // The state the last evaluation left; before the first one, the rig's entry state.
+    // The state the last evaluation left (an index into Rig().states); before the
+    // first one, the rig's entry state; NO_ANIMATOR_STATE for a rig without states.
     AnimatorState CurrentState() const;
+    // The facts of CurrentState().
+    const AnimatorStateInfo& CurrentStateInfo() const { return rig_->StateInfo(CurrentState()); }
     // Seconds spent in the current state (advanced by each evaluation).
     float StateTime() const { return stateTime_; }
     // Where in its clip the state is, 0..1: the phase of the current cycle for a
@@ -130,18 +108,14 @@ private:
     // Value of a parameter expected to be of `kind`: the set value, else the rig's default, else 0.
     int32_t Value(int32_t id, AnimatorParameterKind kind) const;
     bool ConsumeTrigger(int32_t id);
-    void Enter(AnimatorState state);
-    void Evaluate();
-    void EvaluateHero();
-    void EnterHeroLocomotion();
-    void EvaluateFinishOnly();
 
-    AnimatorRig rig_ = AnimatorRig::None;
+    friend class AnimatorMachine;
+    const AnimatorRigDef* rig_ = &NO_RIG;                     // never null; static
     std::array<AnimatorParameter, MAX_PARAMETERS> params_{};  // [0, count_) in use, in order of first set
     int count_ = 0;
-    AnimatorState state_ = AnimatorState::None;  // None until the first evaluation
-    float stateTime_ = 0.0f;                     // seconds in state_
-    bool airborneSeen_ = false;                  // "IsGrounded" read false since the state was entered
+    AnimatorState state_ = NO_ANIMATOR_STATE;  // until the first evaluation
+    float stateTime_ = 0.0f;                   // seconds in state_
+    uint32_t rigMemory_ = 0;                   // the rules' own bits (AnimatorMachine::Memory)
 };
 
 }  // namespace engine

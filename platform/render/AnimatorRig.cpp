@@ -1,9 +1,9 @@
-// The rigs: their states, declared parameters and transition rules (the table in Animator.h).
+// The rig registry, the "rig" field and the rules' view of an Animator.
 
 #include "platform/render/AnimatorRig.h"
 
+#include <algorithm>
 #include <cassert>
-#include <iterator>
 
 #include "platform/render/Animator.h"
 
@@ -11,139 +11,94 @@ namespace engine {
 
 namespace {
 
-using Kind = AnimatorParameterKind;
-using S = AnimatorState;
+constexpr AnimatorStateInfo NO_STATE_INFO{"None", 1.0f, false, false};
 
-constexpr int32_t MOVEMENT = NameHash("Movement");
-constexpr int32_t STUCK = NameHash("Stuck");
-constexpr int32_t FALL = NameHash("Fall");
-constexpr int32_t ATTACK = NameHash("Attack");
-constexpr int32_t FINISH_NUMBER = NameHash("FinishNumber");
-constexpr int32_t FINISH = NameHash("Finish");
-constexpr int32_t IS_GROUNDED = NameHash("IsGrounded");
-constexpr int32_t LOW_JUMP = NameHash("LowJump");
-constexpr int32_t CLOSE_FALL = NameHash("CloseFall");
+// Every registered rig, in registration order; NO_RIG is not among them.
+std::vector<const AnimatorRigDef*>& Registered() {
+    static std::vector<const AnimatorRigDef*> rigs;
+    return rigs;
+}
 
-constexpr AnimatorParameter HERO_PARAMETERS[] = {
-    {MOVEMENT, Kind::Bool, 0},    {STUCK, Kind::Trigger, 0},         {FALL, Kind::Trigger, 0},
-    {ATTACK, Kind::Trigger, 0},   {FINISH_NUMBER, Kind::Integer, 0}, {FINISH, Kind::Trigger, 0},
-    {IS_GROUNDED, Kind::Bool, 1}, {LOW_JUMP, Kind::Bool, 1},         {CLOSE_FALL, Kind::Trigger, 0},
-};
-constexpr AnimatorParameter FINISH_ONLY_PARAMETERS[] = {{FINISH, Kind::Trigger, 0}};
-
-constexpr bool IdsDistinct(std::span<const AnimatorParameter> ps) {
-    for (size_t i = 0; i < ps.size(); ++i)
-        for (size_t j = i + 1; j < ps.size(); ++j)
-            if (ps[i].id == ps[j].id) return false;
+// Whether a definition can be run: a name, its entry among its states, clips of
+// positive length, room for its parameters in an Animator and no two parameter ids alike.
+bool WellFormed(const AnimatorRigDef& rig) {
+    if (!rig.name || !*rig.name) return false;
+    if (!rig.states.empty() && (rig.entry < 0 || static_cast<size_t>(rig.entry) >= rig.states.size())) return false;
+    for (const AnimatorStateInfo& s : rig.states)
+        if (!(s.length > 0.0f)) return false;
+    if (rig.parameters.size() > static_cast<size_t>(Animator::MAX_PARAMETERS)) return false;
+    for (size_t i = 0; i < rig.parameters.size(); ++i)
+        for (size_t k = i + 1; k < rig.parameters.size(); ++k)
+            if (rig.parameters[i].id == rig.parameters[k].id) return false;
     return true;
 }
-static_assert(IdsDistinct(HERO_PARAMETERS), "two hero parameter names hash alike");
-static_assert(std::size(HERO_PARAMETERS) <= Animator::MAX_PARAMETERS);
-
-// Indexed by AnimatorState.
-constexpr AnimatorStateInfo STATE_INFO[] = {
-    {"None", 1.0f, false, false},      {"Idle", 2.0f, true, false},
-    {"Walk", 0.8f, true, false},  // one walk cycle: two steps
-    {"LowJump", 0.5f, false, false},   {"Fall", 0.6f, true, false},
-    {"CloseFall", 1.0f, false, false},  // leaves when played
-    {"Stuck", 1.0f, true, false},      {"Finish0", 1.0f, true, true},
-    {"Finish1", 1.0f, true, true},     {"Attack", 1.5f, false, false},  // leaves when played; the hit lands at its end
-    {"Finish", 1.0f, false, true},
-};
-static_assert(std::size(STATE_INFO) == static_cast<size_t>(S::Finish) + 1);
-
-struct RigName {
-    AnimatorRig rig;
-    const char* name;
-};
-constexpr RigName RIG_NAMES[] = {{AnimatorRig::None, "none"},
-                                 {AnimatorRig::Hero, "hero"},
-                                 {AnimatorRig::Enemy, "enemy"},
-                                 {AnimatorRig::Princess, "princess"}};
 
 }  // namespace
 
-const AnimatorStateInfo& GetAnimatorStateInfo(AnimatorState state) {
-    const auto i = static_cast<size_t>(state);
-    assert(i < std::size(STATE_INFO));
-    return STATE_INFO[i];
+const AnimatorStateInfo& AnimatorRigDef::StateInfo(AnimatorState state) const {
+    if (state == NO_ANIMATOR_STATE) return NO_STATE_INFO;
+    assert(state >= 0 && static_cast<size_t>(state) < states.size() && "state not of this rig");
+    if (state < 0 || static_cast<size_t>(state) >= states.size()) return NO_STATE_INFO;
+    return states[static_cast<size_t>(state)];
 }
 
-const char* AnimatorRigName(AnimatorRig rig) {
-    for (const RigName& r : RIG_NAMES)
-        if (r.rig == rig) return r.name;
-    return "none";
+bool AnimatorRigRegistry::Register(const AnimatorRigDef& rig) {
+    const bool wellFormed = WellFormed(rig);
+    assert(wellFormed && "animator rig definition cannot be run");
+    const bool fresh = wellFormed && Find(rig.name) == nullptr;
+    assert((!wellFormed || fresh) && "animator rig registered twice");
+    if (fresh) Registered().push_back(&rig);
+    return fresh;
 }
 
-std::span<const AnimatorParameter> AnimatorRigParameters(AnimatorRig rig) {
-    switch (rig) {
-        case AnimatorRig::Hero: return HERO_PARAMETERS;
-        case AnimatorRig::Enemy:
-        case AnimatorRig::Princess: return FINISH_ONLY_PARAMETERS;
-        case AnimatorRig::None: break;
-    }
-    return {};
+const AnimatorRigDef* AnimatorRigRegistry::Find(std::string_view name) {
+    if (name == NO_RIG.name) return &NO_RIG;
+    for (const AnimatorRigDef* rig : Registered())
+        if (name == rig->name) return rig;
+    return nullptr;
 }
 
-AnimatorState AnimatorRigEntryState(AnimatorRig rig) { return rig == AnimatorRig::None ? S::None : S::Idle; }
+std::vector<std::string> AnimatorRigRegistry::Names() {
+    std::vector<std::string> names;
+    for (const AnimatorRigDef* rig : Registered()) names.emplace_back(rig->name);
+    std::sort(names.begin(), names.end());
+    names.insert(names.begin(), NO_RIG.name);
+    return names;
+}
 
-bool FieldTraits<AnimatorRig>::Read(AnimatorRig& f, const FieldReader& r) {
-    for (const RigName& rig : RIG_NAMES) {
-        if (r.IsString() && r.String() == rig.name) {
-            f = rig.rig;
+bool FieldTraits<const AnimatorRigDef*>::Read(const AnimatorRigDef*& f, const FieldReader& r) {
+    if (r.IsString()) {
+        if (const AnimatorRigDef* rig = AnimatorRigRegistry::Find(r.String())) {
+            f = rig;
             return true;
         }
     }
-    return r.Fail(std::string("expected ") + KIND);
-}
-
-// ---- transition rules (member functions of Animator) -------------------------
-
-void Animator::EvaluateHero() {
-    if (GetAnimatorStateInfo(state_).terminal) return;
-    if (ConsumeTrigger(FINISH)) return Enter(Value(FINISH_NUMBER, Kind::Integer) == 1 ? S::Finish1 : S::Finish0);
-    if (ConsumeTrigger(FALL)) return Enter(S::Fall);
-    if (ConsumeTrigger(ATTACK)) return Enter(S::Attack);
-    if (ConsumeTrigger(CLOSE_FALL)) return Enter(S::CloseFall);
-    if (ConsumeTrigger(STUCK)) return Enter(S::Stuck);
-
-    const bool grounded = Value(IS_GROUNDED, Kind::Bool) != 0;
-    const bool played = stateTime_ >= GetAnimatorStateInfo(state_).length;
-    switch (state_) {
-        case S::Idle:
-        case S::Walk: return EnterHeroLocomotion();
-        case S::LowJump:
-            if (grounded) return EnterHeroLocomotion();
-            if (Value(LOW_JUMP, Kind::Bool) == 0) return Enter(S::Fall);
-            return;
-        case S::Fall:
-            if (!grounded)
-                airborneSeen_ = true;
-            else if (airborneSeen_)
-                return EnterHeroLocomotion();
-            return;
-        case S::Attack:
-        case S::CloseFall:
-            if (played) return EnterHeroLocomotion();
-            return;
-        default: return;  // Stuck is held
+    // "expected a rig name: "none", "door" or "lamp""
+    const std::vector<std::string> names = AnimatorRigRegistry::Names();
+    std::string known;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) known += i + 1 == names.size() ? " or " : ", ";
+        known += '"' + names[i] + '"';
     }
+    return r.Fail("expected a rig name: " + known);
 }
 
-void Animator::EnterHeroLocomotion() {
-    if (Value(IS_GROUNDED, Kind::Bool) == 0) return Enter(Value(LOW_JUMP, Kind::Bool) != 0 ? S::LowJump : S::Fall);
-    Enter(Value(MOVEMENT, Kind::Bool) != 0 ? S::Walk : S::Idle);
-}
+// ---- the rules' view (AnimatorMachine is a friend of Animator) ------------------
 
-void Animator::EvaluateFinishOnly() {
-    if (state_ == S::Idle && ConsumeTrigger(FINISH)) Enter(S::Finish);
-}
+AnimatorState AnimatorMachine::State() const { return animator_.state_; }
+const AnimatorStateInfo& AnimatorMachine::StateInfo() const { return animator_.rig_->StateInfo(animator_.state_); }
+float AnimatorMachine::StateTime() const { return animator_.stateTime_; }
+bool AnimatorMachine::Bool(int32_t id) const { return animator_.Value(id, AnimatorParameterKind::Bool) != 0; }
+int32_t AnimatorMachine::Integer(int32_t id) const { return animator_.Value(id, AnimatorParameterKind::Integer); }
+bool AnimatorMachine::ConsumeTrigger(int32_t id) { return animator_.ConsumeTrigger(id); }
+uint32_t& AnimatorMachine::Memory() { return animator_.rigMemory_; }
 
-void Animator::Enter(AnimatorState state) {
-    if (state == state_) return;  // a transition to the playing state goes on with it
-    state_ = state;
-    stateTime_ = 0.0f;
-    airborneSeen_ = Value(IS_GROUNDED, Kind::Bool) == 0;
+bool AnimatorMachine::Enter(AnimatorState state) {
+    assert(state >= 0 && static_cast<size_t>(state) < animator_.rig_->states.size() && "state not of this rig");
+    if (state == animator_.state_) return false;
+    animator_.state_ = state;
+    animator_.stateTime_ = 0.0f;
+    return true;
 }
 
 }  // namespace engine

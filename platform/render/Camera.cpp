@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Mathf.h"
 #include "platform/core/Screen.h"
@@ -17,9 +18,27 @@ void Camera::Fields(FieldVisitor& v) {
     v("isMain", isMain);
 }
 
+namespace {
+// Cameras that have woken and not been destroyed, in any scene.
+std::vector<Camera*>& Awake() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::Awake() { engine::Awake().push_back(this); }
+
+void Camera::OnDestroy() { std::erase(engine::Awake(), this); }
+
 Camera* Camera::Main() {
     const Scene* scene = Scene::Active();
     if (!scene) return nullptr;
+    // The usual case, one camera awake: no order to respect, so no walk over the scene (the game asks
+    // for the camera every frame).
+    if (const std::vector<Camera*>& awake = engine::Awake(); awake.size() == 1) {
+        Camera* only = awake[0];
+        return only->GetScene() == scene && only->IsActiveAndEnabled() ? only : nullptr;
+    }
     Camera* first = nullptr;
     for (Camera* c : scene->FindObjectsOfType<Camera>()) {
         if (!c->IsActiveAndEnabled()) continue;

@@ -28,6 +28,9 @@ public:
     float farClipPlane = 1000.0f;  // units in front of the camera; > nearClipPlane
     bool isMain = false;           // preferred by Main()
 
+    void Awake() override;
+    void OnDestroy() override;
+
     // Screen width / height (1 when the screen has no height).
     float Aspect() const;
     // World to eye space (GL: the camera looks along -z there).

@@ -29,7 +29,11 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 }
 
 void ParticleSystem::Awake() {
-    SetRandomSeed(randomSeed);
+    if (randomSeed != 0) {
+        SetRandomSeed(randomSeed);
+    } else {
+        rng_.Seed(Random::Next());
+    }
     ReservePool();
 }
 

@@ -25,9 +25,11 @@
 // age 0, `startSize` and `startColor`; its alpha falls linearly to 0 over its
 // life. Positions are world space: moving the emitter does not drag live particles.
 //
-// Deterministic: the random sequence is seeded from `randomSeed` when the
-// component wakes (and by SetRandomSeed), so two systems with the same fields,
-// the same seed and the same frames give the same particles.
+// Random: each system draws from a sequence of its own, seeded when the component
+// wakes with a draw from the run's generator (Random), or with `randomSeed` when
+// that is set (not 0), or by SetRandomSeed. So a run repeats from its seed, and two
+// systems with the same fields, the same seed and the same frames give the same
+// particles.
 //
 // Memory: a pool of `maxParticles` is reserved when the component wakes (and
 // again only if maxParticles grew at Play); emission beyond it is dropped, so no
@@ -84,8 +86,8 @@ public:
     float gravityModifier = 0.0f;  // 0: no gravity, 1: the world's
     float shapeRadius = 0.0f;      // units; particles start inside this ball
     bool playOnAwake = false;      // Play() whenever the component is enabled
-    uint32_t randomSeed = 1;
-    int32_t maxParticles = 100;  // pool capacity; >= 0
+    uint32_t randomSeed = 0;       // 0: seeded from the run's generator; else this fixed seed
+    int32_t maxParticles = 100;    // pool capacity; >= 0
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
@@ -102,7 +104,7 @@ private:
     Particle NewParticle(const Vector3& origin);
 
     std::vector<Particle> particles_;  // capacity reserved up front; size <= maxParticles
-    Rng rng_{1};
+    Rng rng_{1};                       // reseeded when the component wakes
     bool playing_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0.0f;        // seconds into the cycle

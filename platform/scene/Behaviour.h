@@ -10,6 +10,7 @@ class Collider;
 
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() final { return this; }
     // Once per frame, in creation order, while enabled and active and after Start.
     virtual void Update() {}
     // Trigger volumes: `other` is the other side's collider; valid for the call only.

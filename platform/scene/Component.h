@@ -42,6 +42,8 @@ private:
         ::engine::ComponentRegistry::Register(Type::TYPE_NAME,                     \
                                               [] { return std::unique_ptr<::engine::Component>(new Type()); })
 
+class Behaviour;
+
 class Component : public Object {
 public:
     Component() = default;
@@ -57,6 +59,8 @@ public:
     virtual std::unique_ptr<Component> NewSame() const = 0;
     // Lists the scene fields of this component (see Fields.h). Derived types call their base's first.
     virtual void Fields(FieldVisitor&) {}
+    // This component as a Behaviour, or nullptr: a virtual call where hot paths would otherwise cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     // Whether the component takes part (Update, enable hooks); its object must be active too.
     bool IsEnabled() const { return enabled_; }

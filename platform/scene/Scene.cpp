@@ -43,6 +43,7 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 void Scene::Track(Component* c) {
     components_.push_back(Ref<Component>(c));
     pendingStart_.push_back(Ref<Component>(c));
+    if (Behaviour* b = c->AsBehaviour()) behaviours_.push_back(Ref<Behaviour>(b));  // once, not per frame
 }
 
 void Scene::OnComponentAdded(Component* c) {
@@ -134,7 +135,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vector3& positi
 }
 
 GameObject* Scene::InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
-                                   const Quaternion* rotation) {
+                                   const Quaternion* rotation, PrepareCopy prepare) {
     const size_t firstNew = objects_.size();
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
@@ -146,6 +147,7 @@ GameObject* Scene::InstantiateImpl(const GameObject& original, Transform* parent
         FieldCopier copy(collect.fields, map);
         dst->Fields(copy);
     }
+    if (prepare.call) prepare.call(prepare.context, *root);
     // Become live: scene membership first, then wake the whole copy at once.
     for (size_t i = firstNew; i < objects_.size(); ++i) Join(objects_[i].get(), false);
     WakeTree(root);
@@ -256,6 +258,7 @@ void Scene::RemoveNow(GameObject* go) {
 }
 
 void Scene::DestroyMarked() {
+    if (marked_.empty()) return;  // nothing died: the lists hold no dead entries to drop
     while (!marked_.empty()) {
         const std::vector<ObjectId> batch = std::move(marked_);
         marked_.clear();
@@ -276,6 +279,7 @@ void Scene::DestroyMarked() {
 
 void Scene::DropDead() {
     std::erase_if(components_, [](const Ref<Component>& r) { return !r.GetObject(); });
+    std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r.GetObject(); });
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r.GetObject(); });
     coroutines_.DropDead();
 }
@@ -295,10 +299,15 @@ void Scene::Clear(bool keepMarked) {
 
 std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> roots;
-    for (const auto& go : objects_) {
-        if (!go->isAsset_ && !go->GetTransform()->Parent()) roots.push_back(go.get());
-    }
+    Roots(roots);
     return roots;
+}
+
+void Scene::Roots(std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& go : objects_) {
+        if (!go->isAsset_ && !go->GetTransform()->Parent()) out.push_back(go.get());
+    }
 }
 
 GameObject* Scene::FindByPath(const std::string& path) const { return engine::FindByPath(Roots(), path); }
@@ -308,12 +317,29 @@ GameObject* Scene::FindByPath(const std::string& path) const { return engine::Fi
 void Scene::AddSystem(FramePhase phase, FrameSystem* system) { systems_[static_cast<int>(phase)].push_back(system); }
 
 void Scene::RemoveSystem(FrameSystem* system) {
-    for (auto& list : systems_) std::erase(list, system);
+    for (auto& list : systems_) {
+        if (runningSystems_ == 0) {
+            std::erase(list, system);
+        } else {  // a phase is walking the lists: leave a gap, closed when it is done
+            std::replace(list.begin(), list.end(), system, static_cast<FrameSystem*>(nullptr));
+            systemGaps_ = true;
+        }
+    }
 }
 
+// Walks the live list by index, so that nothing is copied per frame: a system added during the phase
+// runs from the next frame, one removed during it is skipped from then on.
 void Scene::RunSystems(FramePhase phase) {
-    const std::vector<FrameSystem*> list = systems_[static_cast<int>(phase)];
-    for (FrameSystem* s : list) s->RunPhase(*this, phase);
+    const std::vector<FrameSystem*>& list = systems_[static_cast<int>(phase)];
+    ++runningSystems_;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (FrameSystem* s = list[i]) s->RunPhase(*this, phase);
+    }
+    if (--runningSystems_ == 0 && systemGaps_) {
+        for (auto& l : systems_) std::erase(l, nullptr);
+        systemGaps_ = false;
+    }
 }
 
 void Scene::StartPending() {
@@ -340,12 +366,11 @@ void Scene::StartPending() {
 }
 
 void Scene::UpdateBehaviours() {
-    const size_t count = components_.size();
+    const size_t count = behaviours_.size();  // behaviours made during the pass update from the next frame
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].Get();
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_) continue;
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (b && c->GetGameObject()->ActiveInHierarchy()) b->Update();
+        Behaviour* b = behaviours_[i].Get();
+        if (!b || !b->started_ || !b->enabled_ || b->destroyed_) continue;
+        if (b->GetGameObject()->ActiveInHierarchy()) b->Update();
     }
 }
 
@@ -362,6 +387,7 @@ void Scene::RunFrame(float dt) {
     RunSystems(FramePhase::UIEvents);
     RunSystems(FramePhase::Render);
     DestroyMarked();
+    RunSystems(FramePhase::EndOfFrame);
     active_ = previous ? previous : this;
 }
 

@@ -11,13 +11,15 @@
 //   6. Tween systems.
 //   7. UI event systems.
 //   8. Render systems.
-//   9. End of frame: destroy what was marked, children first.
+//   9. End of frame: destroy what was marked, children first; then the systems
+//      that close the frame (the game's saving).
 // Changing the tree while it is walked is deferred, not refused: objects made
 // during a step join the next pass that concerns them.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -28,7 +30,7 @@
 namespace engine {
 
 // The frame steps that engine modules plug into.
-enum class FramePhase { Input, Physics, Tweens, UIEvents, Render, COUNT };
+enum class FramePhase { Input, Physics, Tweens, UIEvents, Render, EndOfFrame, COUNT };
 
 // A module's work in one step of the frame. Not owned by the scene.
 class FrameSystem {
@@ -65,6 +67,14 @@ public:
     // Same, then places the copy's root at a world pose.
     GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
+    // Same as the first, with `prepare(copy)` called once the copy's fields are set and before it wakes:
+    // a caller that replaces part of the copy (a split piece's mesh, say) does so before any of its
+    // components builds anything from the original's.
+    template <class Prepare>
+    GameObject* InstantiateWith(const GameObject& original, Transform* parent, Prepare&& prepare) {
+        auto call = [](void* f, GameObject& copy) { (*static_cast<std::remove_reference_t<Prepare>*>(f))(copy); };
+        return InstantiateImpl(original, parent, nullptr, nullptr, {call, &prepare});
+    }
     // Marks for removal at the end of the frame (with its subtree). Repeats do nothing.
     void Destroy(GameObject* go);
     void Destroy(Component* c);
@@ -76,6 +86,8 @@ public:
 
     // Root objects that are live (not assets), in creation order.
     std::vector<GameObject*> Roots() const;
+    // The same into `out` (cleared first, its capacity reused): for walks made every frame.
+    void Roots(std::vector<GameObject*>& out) const;
     // First active component of T in the scene, depth first over the roots.
     template <class T>
     T* FindObjectOfType() const {
@@ -151,8 +163,12 @@ private:
     void UpdateBehaviours();
     void DestroyMarked();
     void RemoveNow(GameObject* go);
+    struct PrepareCopy {
+        void (*call)(void* context, GameObject& copy);  // null: nothing to prepare
+        void* context;
+    };
     GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
-                                const Quaternion* rotation);
+                                const Quaternion* rotation, PrepareCopy prepare = {});
     GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
 
@@ -160,8 +176,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
     std::vector<Ref<Component>> components_;            // creation order, for Start and Update
     std::vector<Ref<Component>> pendingStart_;          // waiting for Start, creation order
+    std::vector<Ref<Behaviour>> behaviours_;            // the behaviours among components_, for Update
     std::vector<ObjectId> marked_;                      // Destroy() since the last end of frame
-    std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];
+    std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];  // null: removed mid-phase
+    int runningSystems_ = 0;   // phases walking systems_ right now (they may nest)
+    bool systemGaps_ = false;  // a system was removed while they did
     CoroutineScheduler coroutines_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneExtension>>> extensions_;  // made on demand
 };

@@ -29,7 +29,7 @@ class Transform;
 
 // What one document of a load is built from.
 struct DocumentSpec {
-    std::string display;                // stands for the file in messages ("prefabs/hero.json")
+    std::string display;                // stands for the file in messages ("prefabs/door.json")
     const std::string* text = nullptr;  // the content when already in memory (borrowed); else read from `file`
     std::filesystem::path file;         // where to read it from when `text` is null
     bool asAsset = false;               // build template assets (never awake), else live objects

@@ -5,8 +5,8 @@
 //       "name": "Level", "layer": 0, "active": true,
 //       "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //       "components": [ { "type": "Level", "enabled": true,
-//                         "fields": { "availableNumberOfCuts": 2, "character": "#Level/Hero" } } ],
-//       "children": [ { "include": "@prefabs/hero.json", "name": "Hero", "position": [-3, 0, 0],
+//                         "fields": { "availableNumberOfCuts": 2, "character": "#Level/Player" } } ],
+//       "children": [ { "include": "@prefabs/player.json", "name": "Player", "position": [-3, 0, 0],
 //                       "set": { "Character": { "moveSpeed": 2 }, "Probe:SphereCollider": { "radius": 0.2 } } } ]
 //   } ] }
 //

@@ -3,13 +3,24 @@
 //
 // The game calls Haptics::Pulse(); the platform puts one HapticsDevice in the
 // process-wide slot at start-up (the desktop build: SDL's haptic device where
-// one exists). With no device set, a pulse does nothing.
+// one exists; the page: the browser's vibration). With no device set, a pulse
+// does nothing.
 
 #include <memory>
 
 namespace engine {
 
 enum class HapticPulse { Success, Failure };
+
+// The feel of a pulse, for devices that play a strength for a time: short and
+// light for success, longer and stronger for failure.
+struct HapticShape {
+    float strength;  // 0..1, where a device can vary it
+    int milliseconds;
+};
+constexpr HapticShape ShapeOf(HapticPulse type) {
+    return type == HapticPulse::Success ? HapticShape{0.45f, 80} : HapticShape{0.8f, 220};
+}
 
 // A device that can give pulses; owned by the Haptics slot.
 class HapticsDevice {

@@ -57,10 +57,13 @@ std::vector<GameObject*> MeshSplitterComponent::SplitByPlanes(std::span<const Pl
     Scene& scene = *GetScene();
     for (Mesh& part : parts) {
         const float share = total > 0.0f ? BoxVolume(part) / total : 1.0f / static_cast<float>(parts.size());
-        GameObject* piece = scene.Instantiate(*self, t.Parent());
-        piece->GetComponent<MeshFilter>()->SetMesh(std::make_shared<Mesh>(std::move(part)));
+        // The piece gets its own mesh and mass before it wakes, so that its collider and body are built
+        // once, from the piece's mesh, rather than first from the block's.
+        GameObject* piece = scene.InstantiateWith(*self, t.Parent(), [&](GameObject& copy) {
+            copy.GetComponent<MeshFilter>()->SetMesh(std::make_shared<Mesh>(std::move(part)));
+            if (Rigidbody* rb = copy.GetComponent<Rigidbody>()) rb->SetMass(mass * share);
+        });
         if (Rigidbody* rb = piece->GetComponent<Rigidbody>()) {
-            rb->SetMass(mass * share);
             if (!rb->IsKinematic() && body) {
                 rb->SetVelocity(body->GetPointVelocity(rb->WorldCenterOfMass()));
                 rb->SetAngularVelocity(angular);

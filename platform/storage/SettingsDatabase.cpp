@@ -1,9 +1,11 @@
 #include "platform/storage/SettingsDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -21,7 +23,8 @@ constexpr const char* CREATE_TABLE =
 constexpr const char* UPSERT =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* ERASE = "DELETE FROM settings WHERE key = ?1";
-constexpr int BUSY_TIMEOUT_MS = 2000;  // another process holding the file: wait this long, then fail
+constexpr int OPEN_WAIT_MS = 2000;       // at start-up, another process holding the file: wait this long, then fail
+constexpr size_t SHOWN_TEXT_BYTES = 40;  // of a skipped row's key or value in its report
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -132,24 +135,39 @@ OpenStatus UseWal(sqlite3* db, std::string& error) {
     return Exec(db, "PRAGMA synchronous = NORMAL", error);
 }
 
-OpenStatus Load(sqlite3* db, SettingsTable& values, std::string& error) {
+// A row's column as its report shows it: the text, cut short, or what kind of value it is.
+std::string Shown(const Statement& rows, int column) {
+    switch (rows.Type(column)) {
+        case SQLITE_NULL: return "NULL";
+        case SQLITE_BLOB: return "a blob";
+        default: break;
+    }
+    std::string text = rows.Text(column);
+    if (text.size() > SHOWN_TEXT_BYTES) text = text.substr(0, SHOWN_TEXT_BYTES) + "...";
+    return "'" + text + "'";
+}
+
+OpenStatus Load(sqlite3* db, SettingsTable& values, std::vector<std::string>& skipped, std::string& error) {
     Statement rows(db, "SELECT key, value FROM settings");
     if (rows.PrepareResult() != SQLITE_OK) return Fail(db, rows.PrepareResult(), "loading", error);
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         const sqlite3_int64 value = rows.Int(1);
-        if (rows.Type(0) != SQLITE_TEXT || rows.Type(1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
-            error = "a row holds a value that is not a 32-bit integer";
-            return OpenStatus::DAMAGED;
+        if (rows.Type(0) != SQLITE_TEXT) {
+            skipped.push_back("a row whose key " + Shown(rows, 0) + " is not text");
+        } else if (rows.Type(1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
+            skipped.push_back("the row " + Shown(rows, 0) + ": its value " + Shown(rows, 1) +
+                              " is not a 32-bit integer");
+        } else {
+            values[rows.Text(0)] = static_cast<int>(value);
         }
-        values[rows.Text(0)] = static_cast<int>(value);
     }
     return rc == SQLITE_DONE ? OpenStatus::OK : Fail(db, rc, "loading", error);
 }
 
-OpenStatus CheckAndLoad(sqlite3* db, SettingsTable& values, std::string& error) {
+OpenStatus CheckAndLoad(sqlite3* db, SettingsTable& values, std::vector<std::string>& skipped, std::string& error) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(db, OPEN_WAIT_MS);
     // Until the file passes, closing must not checkpoint: that would delete a
     // -wal that belongs with a damaged file. Open() turns it back on.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -158,37 +176,76 @@ OpenStatus CheckAndLoad(sqlite3* db, SettingsTable& values, std::string& error) 
     if (OpenStatus s = CheckIntegrity(db, error); s != OpenStatus::OK) return s;
     if (OpenStatus s = CheckSchema(db, fresh, error); s != OpenStatus::OK) return s;
     if (!fresh) {
-        if (OpenStatus s = Load(db, values, error); s != OpenStatus::OK) return s;
+        if (OpenStatus s = Load(db, values, skipped, error); s != OpenStatus::OK) return s;
     }
     if (OpenStatus s = UseWal(db, error); s != OpenStatus::OK) return s;
     return fresh ? Exec(db, CREATE_TABLE, error) : OpenStatus::OK;
+}
+
+// Whether anything, a dangling symbolic link included, has this name.
+bool Taken(const std::string& name) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(name, ec));
 }
 
 // Free name for the moved file: the same time with -2, -3, .. when it is taken.
 std::string DamagedName(const std::string& path) {
     const std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string name = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 2; Taken(name) || Taken(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
     return name;
+}
+
+// Nothing, or a regular file (through symbolic links), may stand where the database goes;
+// anything else would never hold our table. Anything else is damaged, with why in error.
+bool IsFileOrFree(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(path, ec);
+    if (!fs::exists(link)) return true;
+    const fs::file_status target = fs::status(path, ec);
+    if (fs::is_regular_file(target)) return true;
+    if (fs::is_symlink(link) && !fs::exists(target)) {
+        error = "a symbolic link to nothing";
+    } else if (fs::is_directory(target)) {
+        error = "a directory, not a file";
+    } else {
+        error = "not a regular file (a device, a pipe or a socket)";
+    }
+    return false;
+}
+
+// The test hook's commit budget: -1 when not asked for.
+long CommitsBeforeTestExit() {
+    static const long budget = [] {
+        const char* text = std::getenv("CUTPATH_TEST_EXIT_AFTER_COMMITS");
+        return text && *text ? std::strtol(text, nullptr, 10) : -1L;
+    }();
+    return budget;
 }
 
 }  // namespace
 
 std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::string& path, SettingsTable& values,
-                                                         OpenStatus& status, std::string& error) {
+                                                         OpenReport& report) {
     values.clear();
+    report = OpenReport();
+    if (!IsFileOrFree(path, report.error)) {
+        report.status = OpenStatus::DAMAGED;
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    status = rc == SQLITE_OK ? CheckAndLoad(db, values, error) : Fail(db, rc, "opening", error);
-    if (status == OpenStatus::OK) {
+    report.status = rc == SQLITE_OK ? CheckAndLoad(db, values, report.skippedRows, report.error)
+                                    : Fail(db, rc, "opening", report.error);
+    if (report.status == OpenStatus::OK) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(db));
-        if (database->Prepare(error)) return database;
-        status = OpenStatus::FAILED;
+        if (database->Prepare(report.error)) return database;
+        report.status = OpenStatus::FAILED;
         values.clear();
         return nullptr;  // the destructor closed the connection
     }
+    report.skippedRows.clear();
     values.clear();
     sqlite3_close(db);
     return nullptr;
@@ -242,7 +299,8 @@ bool SettingsDatabase::Apply(const SettingChange& change) {
     return rc == SQLITE_DONE;
 }
 
-bool SettingsDatabase::Write(const std::vector<SettingChange>& changes, std::string& error) {
+bool SettingsDatabase::Write(const std::vector<SettingChange>& changes, std::string& error, int waitMs) {
+    sqlite3_busy_timeout(db_, waitMs);
     if (Exec(db_, "BEGIN IMMEDIATE", error) != OpenStatus::OK) return false;
     for (const SettingChange& change : changes) {
         if (!Apply(change)) {
@@ -251,9 +309,12 @@ bool SettingsDatabase::Write(const std::vector<SettingChange>& changes, std::str
             return false;
         }
     }
-    if (Exec(db_, "COMMIT", error) == OpenStatus::OK) return true;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    if (Exec(db_, "COMMIT", error) != OpenStatus::OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (const long budget = CommitsBeforeTestExit(); budget >= 0 && ++commits_ >= budget) _exit(TEST_EXIT_CODE);
+    return true;
 }
 
 }  // namespace engine

@@ -3,10 +3,20 @@
 // single transactions. Used only by StoredSettings; SQLite types stay in the .cpp.
 //
 // The file holds exactly one table, settings(key TEXT PRIMARY KEY, value INTEGER),
-// in WAL journal mode. A file that is not SQLite, fails the integrity check, holds
-// other tables or rows of the wrong type is "damaged"; one that cannot be opened for
+// in WAL journal mode. A file that is not SQLite, fails the integrity check or holds
+// other tables is "damaged", and so is anything but a regular file in its place (a
+// directory, a device, a dangling symbolic link); one that cannot be opened for
 // another reason (locked, unreadable, missing folder) is a plain failure and is
-// never touched.
+// never touched. A single row that is not a text key with a 32-bit integer value is
+// skipped and reported; the other rows load.
+//
+// Writes never wait for another process: a locked file fails the write at once (the
+// caller keeps its changes and tries again later), except where the caller allows a
+// wait (the last save at exit).
+//
+// Test hook: with CUTPATH_TEST_EXIT_AFTER_COMMITS=N in the environment, the process
+// ends with _exit(TEST_EXIT_CODE) right after its Nth committed write, as if killed
+// there (the crash-consistency test counts on it).
 
 #include <map>
 #include <memory>
@@ -30,17 +40,25 @@ struct SettingChange {
 
 class SettingsDatabase {
 public:
+    static constexpr int TEST_EXIT_CODE = 86;  // exit status of the commit test hook
+
     enum class OpenStatus {
         OK,       // opened; values were loaded
         DAMAGED,  // the file is damaged or foreign; it is closed again and may be moved aside
         FAILED,   // could not open for another reason; the file was left as it is
     };
 
-    // Opens (creating when missing) the file at path and loads every row into values
-    // (cleared first). On anything but OK, returns null, fills error and leaves the
-    // file closed.
-    static std::unique_ptr<SettingsDatabase> Open(const std::string& path, SettingsTable& values, OpenStatus& status,
-                                                  std::string& error);
+    // What Open found.
+    struct OpenReport {
+        OpenStatus status = OpenStatus::FAILED;
+        std::string error;                     // why, when status is not OK
+        std::vector<std::string> skippedRows;  // one line per row left out (status OK)
+    };
+
+    // Opens (creating when missing) the file at path and loads every good row into
+    // values (cleared first). On anything but OK, returns null, fills report.error and
+    // leaves the file closed.
+    static std::unique_ptr<SettingsDatabase> Open(const std::string& path, SettingsTable& values, OpenReport& report);
 
     // Renames path to "<path>.damaged-<unix time>" (with "-N" added when that name
     // is taken), and its -wal and -shm files alongside it, so that a fresh database
@@ -53,8 +71,9 @@ public:
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
     // Applies every change in one transaction: all of them or, on failure (error
-    // filled, false returned), none.
-    bool Write(const std::vector<SettingChange>& changes, std::string& error);
+    // filled, false returned), none. Waits up to waitMs for another process's lock
+    // (0: fails at once when the file is locked).
+    bool Write(const std::vector<SettingChange>& changes, std::string& error, int waitMs = 0);
 
 private:
     explicit SettingsDatabase(sqlite3* db) : db_(db) {}
@@ -64,6 +83,7 @@ private:
     sqlite3* db_;                     // owned connection
     sqlite3_stmt* upsert_ = nullptr;  // owned; INSERT .. ON CONFLICT DO UPDATE
     sqlite3_stmt* erase_ = nullptr;   // owned; DELETE by key
+    static inline long commits_ = 0;  // committed writes of this process, for the test hook
 };
 
 }  // namespace engine

@@ -34,35 +34,46 @@ bool StoredSettings::Open(const std::string& directory) {
     return false;
 }
 
+void StoredSettings::OpenInMemory() {
+    Close();
+    flushed_.clear();
+    values_.clear();
+}
+
 bool StoredSettings::OpenFile(const std::string& path) {
-    SettingsDatabase::OpenStatus status;
-    std::string error;
-    database_ = SettingsDatabase::Open(path, values_, status, error);
-    if (status == SettingsDatabase::OpenStatus::DAMAGED) {
+    SettingsDatabase::OpenReport report;
+    database_ = SettingsDatabase::Open(path, values_, report);
+    if (report.status == SettingsDatabase::OpenStatus::DAMAGED) {
         std::string movedTo, moveError;
         if (!SettingsDatabase::MoveAside(path, movedTo, moveError)) {
-            Debug::Log("StoredSettings: damaged settings file " + path + " (" + error + ") could not be moved aside (" +
-                       moveError + "); settings stay in memory only");
+            Debug::Log("StoredSettings: damaged settings file " + path + " (" + report.error +
+                       ") could not be moved aside (" + moveError + "); settings stay in memory only");
             return false;
         }
-        Debug::Log("StoredSettings: damaged settings file " + path + " (" + error + ") moved to " + movedTo +
+        Debug::Log("StoredSettings: damaged settings file " + path + " (" + report.error + ") moved to " + movedTo +
                    "; starting a fresh one");
-        database_ = SettingsDatabase::Open(path, values_, status, error);
+        database_ = SettingsDatabase::Open(path, values_, report);
     }
     if (!database_) {
-        Debug::Log("StoredSettings: cannot open " + path + " (" + error + "); settings stay in memory only");
+        Debug::Log("StoredSettings: cannot open " + path + " (" + report.error + "); settings stay in memory only");
         return false;
+    }
+    for (const std::string& row : report.skippedRows) {
+        Debug::Log("StoredSettings: " + path + ": left out " + row + "; the other values are kept");
     }
     filePath_ = path;
     return true;
 }
 
 void StoredSettings::Close() {
+    saveRequested_ = false;
+    retryIn_ = 0;
     if (!database_) return;
-    Save();
+    WritePending(CLOSE_WAIT_MS);
     database_.reset();
     filePath_.clear();
     flushed_.clear();
+    failing_ = false;
 }
 
 int StoredSettings::GetInt(std::string_view key, int absentValue) const {
@@ -93,23 +104,51 @@ void StoredSettings::RememberFlushedValue(std::string_view key) {
 }
 
 bool StoredSettings::Save() {
+    if (savesAtFrameEnd_) {
+        saveRequested_ = true;
+        return true;
+    }
+    return WritePending(0);
+}
+
+void StoredSettings::EndFrame() {
+    if (retryIn_ > 0 && --retryIn_ == 0) saveRequested_ = true;
+    if (!saveRequested_) return;
+    saveRequested_ = false;
+    retryIn_ = WritePending(0) ? 0 : RETRY_FRAMES;
+}
+
+bool StoredSettings::WritePending(int waitMs) {
     if (!database_) {
         flushed_.clear();
         return true;
     }
+    if (flushed_.empty()) return true;
     std::vector<SettingChange> changes;
     for (const auto& [key, before] : flushed_) {
         const std::optional<int> now = Find(values_, key);
         if (now != before) changes.push_back({key, now});
     }
     std::string error;
-    if (!changes.empty() && !database_->Write(changes, error)) {
-        Debug::Log("StoredSettings: saving " + std::to_string(changes.size()) + " changes to " + filePath_ +
-                   " failed (" + error + "); they stay pending");
+    if (!changes.empty() && !database_->Write(changes, error, waitMs)) {
+        // One line when saving starts to fail, not one per try.
+        if (!failing_) {
+            Debug::Log("StoredSettings: saving " + std::to_string(changes.size()) + " changes to " + filePath_ +
+                       " failed (" + error + "); they stay pending and are saved when the file can be written");
+        }
+        failing_ = true;
         return false;
     }
+    if (failing_) Debug::Log("StoredSettings: the pending changes are saved to " + filePath_ + " again");
+    failing_ = false;
     flushed_.clear();
+    if (!changes.empty() && sync_) sync_->AfterWrite(filePath_);
     return true;
+}
+
+std::unique_ptr<StorageSync> StoredSettings::SetSync(std::unique_ptr<StorageSync> sync) {
+    std::swap(sync, sync_);
+    return sync;
 }
 
 }  // namespace engine

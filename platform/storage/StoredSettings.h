@@ -3,14 +3,24 @@
 // flushed to settings.db (SQLite) in the data directory.
 //
 // Reads and writes only touch the in-memory table, so a write is visible to the
-// next read at once. Save() writes exactly the keys whose value differs from what
+// next read at once. A save writes exactly the keys whose value differs from what
 // the last flush wrote (set, changed or deleted) in one transaction. Close() and
 // the destructor save too, so a clean exit keeps everything.
 //
+// Saving in the frame loop: while SetSavesAtFrameEnd(true) is on, Save() only asks,
+// and EndFrame() (the last thing of each frame) writes everything asked for during
+// the frame in one transaction, so what one game event writes is stored whole or
+// not at all. Such a write never waits for a lock held by another process: it
+// fails at once, the values stay pending and the write is tried again
+// RETRY_FRAMES frames later (one log line when saving starts failing, one when it
+// works again). Outside the frame loop (tools, tests) Save() writes at once.
+//
 // A store that was never opened (or whose file could not be opened) works in
 // memory only: tests and tools use it so, and the game keeps running on it when
-// the disk fails. A damaged or foreign settings.db is moved aside with one log
-// line and a fresh file is started. Not thread-safe: the game's one thread owns it.
+// the disk fails. A damaged or foreign settings.db, or anything but a file in its
+// place, is moved aside with one log line and a fresh file is started; a single
+// row that does not hold an integer is left out with a log line and the rest is
+// kept. Not thread-safe: the game's one thread owns it.
 
 #include <map>
 #include <memory>
@@ -19,12 +29,15 @@
 #include <string_view>
 
 #include "platform/storage/SettingsDatabase.h"
+#include "platform/storage/StorageSync.h"
 
 namespace engine {
 
 class StoredSettings {
 public:
     static constexpr const char* FILE_NAME = "settings.db";
+    static constexpr int RETRY_FRAMES = 60;     // frames between tries of a failed frame-end save
+    static constexpr int CLOSE_WAIT_MS = 1000;  // the save at Close() may wait this long for a lock
 
     StoredSettings();
     ~StoredSettings();  // Close()
@@ -43,6 +56,9 @@ public:
     // store then works in memory only, starting empty. A damaged file is moved aside and counts as success when the
     // fresh file opens.
     bool Open(const std::string& directory);
+    // Closes the current file (saving) and starts an empty table in memory only,
+    // silently: for a run whose caller has already said that nothing will be kept.
+    void OpenInMemory();
     // Saves pending changes and closes the file. The values stay readable and
     // writable in memory. Does nothing more on a store that is not open.
     void Close();
@@ -55,23 +71,40 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
-    // Writes the pending changes in one transaction. Returns false, with a log
-    // line, when the write fails; the changes then stay pending for the next Save.
-    // In memory only, drops the pending list and returns true.
+    // Outside the frame loop: writes the pending changes in one transaction now.
+    // Returns false, with a log line, when the write fails; the changes then stay
+    // pending for the next save. In memory only, drops the pending list and returns
+    // true. In the frame loop (SetSavesAtFrameEnd): asks EndFrame() to write them and
+    // returns true.
     bool Save();
+    // Turns the coalescing of Save() requests until EndFrame() on or off.
+    void SetSavesAtFrameEnd(bool on) { savesAtFrameEnd_ = on; }
+    // End of a frame: writes what Save() asked for (or a failed save whose pause is
+    // over) without waiting for other processes. Nothing to do: no work, no allocation.
+    void EndFrame();
     // Number of keys changed since the last flush (each counted once).
     size_t PendingCount() const { return flushed_.size(); }
+
+    // Replaces the sync told of every write to the file (null: none); returns the previous one.
+    std::unique_ptr<StorageSync> SetSync(std::unique_ptr<StorageSync> sync);
 
 private:
     void RememberFlushedValue(std::string_view key);
     bool OpenFile(const std::string& path);
+    // Writes the changed keys in one transaction, waiting up to waitMs for a lock.
+    bool WritePending(int waitMs);
 
     SettingsTable values_;
     // For each key changed since the last flush: its value as the file holds it
     // (nullopt: absent). Save() skips keys whose current value equals it again.
     std::map<std::string, std::optional<int>, std::less<>> flushed_;
     std::unique_ptr<SettingsDatabase> database_;  // null: memory only
+    std::unique_ptr<StorageSync> sync_;           // told of each write; null: none
     std::string filePath_;
+    bool savesAtFrameEnd_ = false;  // Save() asks EndFrame() instead of writing
+    bool saveRequested_ = false;    // Save() was asked for since the last EndFrame()
+    int retryIn_ = 0;               // frames until a failed frame-end save is tried again; 0: none due
+    bool failing_ = false;          // the last write failed (its log line was written)
 };
 
 }  // namespace engine

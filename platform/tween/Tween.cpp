@@ -124,6 +124,12 @@ Handle Fade(CanvasGroup& g, float to, float duration) {
         to, LerpFloat);
 }
 
+Handle Fade(CanvasGroup& g, float from, float to, float duration) {
+    return Make<CanvasGroup, float>(
+        g, duration, [from](CanvasGroup&) { return from; }, [](CanvasGroup& x, const float& v) { x.SetAlpha(v); }, to,
+        LerpFloat);
+}
+
 SequenceHandle NewSequence(Scene& scene) {
     auto item = std::make_unique<TweenPlayer::Item>();
     item->isSequence = true;

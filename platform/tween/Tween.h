@@ -74,6 +74,8 @@ Handle RotateQuaternion(Transform& target, const Quaternion& to, float duration)
 Handle Scale(Transform& target, const Vector3& to, float duration);
 // Canvas group opacity to `to`.
 Handle Fade(CanvasGroup& target, float to, float duration);
+// Canvas group opacity from `from` (not the value at the first step) to `to`.
+Handle Fade(CanvasGroup& target, float from, float to, float duration);
 // An empty sequence in `scene`.
 SequenceHandle NewSequence(Scene& scene);
 

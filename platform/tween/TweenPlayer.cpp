@@ -90,8 +90,9 @@ void TweenPlayer::Step(float dt) {
             if (item.onComplete) item.onComplete();
         }
     }
-    // Drop ended tweens together with their members.
-    std::vector<uint64_t> dead;
+    // Drop ended tweens together with their members (the id list keeps its storage between steps).
+    std::vector<uint64_t>& dead = dead_;
+    dead.clear();
     for (const auto& p : items_) {
         if (p->killed && !p->inSequence) {
             dead.push_back(p->id);

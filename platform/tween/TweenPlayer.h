@@ -52,6 +52,7 @@ private:
 
     Scene& scene_;
     std::vector<std::unique_ptr<Item>> items_;  // creation order
+    std::vector<uint64_t> dead_;                // ids of the tweens a step drops
     uint64_t nextId_ = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -36,12 +37,21 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     if (laidOut_) Refresh();
 }
 
+void Canvas::SetMatchMode(ScreenMatchMode mode) {
+    matchMode_ = mode;
+    if (laidOut_) Refresh();
+}
+
 float Canvas::ScaleFactorFor(const Vector2& screenPixels) const {
     const Vector2 ref = referenceResolution_;
     if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f || ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
-    const float logWidth = std::log2(screenPixels.x / ref.x);
-    const float logHeight = std::log2(screenPixels.y / ref.y);
-    return std::exp2(Mathf::Lerp(logWidth, logHeight, Mathf::Clamp01(matchWidthOrHeight_)));
+    const float byWidth = screenPixels.x / ref.x, byHeight = screenPixels.y / ref.y;
+    switch (matchMode_) {
+        case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight: break;
+    }
+    return std::exp2(Mathf::Lerp(std::log2(byWidth), std::log2(byHeight), Mathf::Clamp01(matchWidthOrHeight_)));
 }
 
 float Canvas::ScaleFactor() const {
@@ -120,6 +130,7 @@ void Canvas::OnDestroy() {
 void Canvas::Fields(FieldVisitor& v) {
     v("referenceResolution", referenceResolution_, Positive());
     v("matchWidthOrHeight", matchWidthOrHeight_);
+    v("screenMatchMode", matchMode_);
     v("sortingOrder", sortingOrder_);
 }
 

@@ -7,10 +7,15 @@
 // canvas units and a world position in screen pixels (origin bottom-left), and the
 // canvas's own rectangle is the whole screen in canvas units, pivot at its centre.
 //
-// Scale factor (as "scale with screen size" in mainstream engines):
-//   2 ^ lerp(log2(screen.x / reference.x), log2(screen.y / reference.y), matchWidthOrHeight)
-// so 0 keeps the reference width across the screen, 1 the reference height, and values
-// between blend the two in log space.
+// Scale factor (as "scale with screen size" in mainstream engines), by screen match mode:
+//   MatchWidthOrHeight (the default):
+//     2 ^ lerp(log2(screen.x / reference.x), log2(screen.y / reference.y), matchWidthOrHeight)
+//     so 0 keeps the reference width across the screen, 1 the reference height, and values
+//     between blend the two in log space;
+//   Expand: min(screen.x / reference.x, screen.y / reference.y): the whole reference
+//     rectangle fits on the screen, whatever its shape (a portrait layout in a landscape
+//     window keeps its size against the height and leaves the sides free);
+//   Shrink: max of the two: the reference rectangle covers the screen.
 //
 // Following the screen: the canvas lays its tree out when it wakes, at every frame's
 // input step when engine::Screen has changed (CanvasSystem), and on Refresh(). Between
@@ -27,6 +32,13 @@
 
 namespace engine {
 
+// How a canvas's scale factor follows the screen (scene field "screenMatchMode", an integer).
+enum class ScreenMatchMode : int32_t { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr const char* NAMES[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
+};
+
 class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
@@ -38,6 +50,9 @@ public:
     float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
     // Clamped to 0..1. Lays the tree out again at once.
     void SetMatchWidthOrHeight(float match);
+    ScreenMatchMode MatchMode() const { return matchMode_; }
+    // Lays the tree out again at once.
+    void SetMatchMode(ScreenMatchMode mode);
     // Root canvases are drawn (and hit) in increasing order; equal orders by creation.
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -71,6 +86,7 @@ private:
 
     Vector2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;  // pixels
     float matchWidthOrHeight_ = 0.0f;                             // 0 width .. 1 height
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     int32_t sortingOrder_ = 0;
     // The layout in force (set by Refresh):
     bool laidOut_ = false;

@@ -91,6 +91,39 @@ TEST_F(Blocks_, ABlockPlacedUnwholeFallsAtOnce) {
     EXPECT_NEAR(Find("Block")->GetComponent<engine::Collider>()->GetBounds().Min().y, 0.0f, 2e-3);
 }
 
+// Every block gets the small upward push one frame after it starts, whole or not, and a
+// kinematic one is not moved by it.
+TEST_F(Blocks_, EveryBlockIsPushedUpAFrameAfterItStartsUnlessKinematic) {
+    struct Case {
+        const char* name;
+        bool kinematic, whole;
+        bool rises;
+    };
+    const Case cases[] = {
+        {"whole and free", false, true, true},
+        {"placed unwhole", true, false, true},
+        {"whole and kinematic", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Load(Ground() + "," + Block("Block", "[0, 3, 0]", "[1, 1, 1]", c.kinematic, c.whole));
+        engine::Rigidbody* body = Find("Block")->GetComponent<engine::Rigidbody>();
+        const float y0 = body->GetTransform()->Position().y;
+        float fastestUp = -1e9f;
+        for (int i = 0; i < 5; ++i) {
+            Frames(1);
+            fastestUp = std::max(fastestUp, body->Velocity().y);
+        }
+        if (c.rises) {
+            EXPECT_GT(fastestUp, 0.5f);  // 70 N for one 0.02 s step on 1 kg: +1.4, less a step of gravity
+        } else {
+            EXPECT_EQ(body->GetTransform()->Position().y, y0);
+        }
+    }
+}
+
 TEST_F(Blocks_, AStaticHolderLocksItsBlockAndPiecesThatTouchItBeforeTheirPush) {
     // The holder's volume overlaps the block's left half; the block hangs in the air.
     const std::string holder = R"({ "name": "Holder", "position": [-0.75, 3, 0], "components": [

@@ -86,6 +86,12 @@ protected:
         const engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint({x, y, 0});
         return std::to_string(s.x) + ", " + std::to_string(s.y);
     }
+    // One pointer line ("down", "move" or "up") `dt` seconds from now at the pixel of a world point.
+    std::string PointerLine(double dt, const char* type, float x, float y) const {
+        const engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint({x, y, 0});
+        return "{\"t\": " + Later(dt) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(s.x) +
+               ", \"y\": " + std::to_string(s.y) + "}\n";
+    }
     std::string Swipe(double dt, float x0, float y0, float x1, float y1) const {
         return "{\"t\": " + Later(dt) + ", \"type\": \"swipe\", \"from\": [" + At(x0, y0) + "], \"to\": [" +
                At(x1, y1) + "], \"duration\": 0.2}\n";

@@ -50,10 +50,36 @@ TEST_F(Stage, ANarrowerScreenEndsFurtherBackAndAProbeInViewDoesNotMoveIt) {
     EXPECT_EQ(CameraZ(scene), -40.0f);
 }
 
-TEST_F(Stage, FramingGivesUpWhenNoProbeCanComeIntoView) {
+TEST_F(Stage, ANewScreenSizeFramesAgainAsAStartAtThatSizeWould) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1080, 1920}, {300, 1800}, {1920, 1080}, {1080, 1920}};
+    std::vector<float> started;  // camera z of a scene started at each size
+    for (const Size& s : sizes) {
+        engine::Screen::SetSize(s.w, s.h);
+        Load(Framing(-2.0f, 6.0f));
+        started.push_back(CameraZ(scene));
+        scene.Clear(false);
+    }
+    engine::Screen::SetSize(sizes[0].w, sizes[0].h);
+    Load(Framing(-2.0f, 6.0f));
+    for (size_t i = 1; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(std::to_string(sizes[i].w) + "x" + std::to_string(sizes[i].h));
+        engine::Screen::SetSize(sizes[i].w, sizes[i].h);  // as the window does on a resize
+        Run(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(CameraZ(scene), started[i]);
+    }
+    EXPECT_LT(started[1], started[0]);  // the tall, narrow window stands further back
+    EXPECT_GT(started[2], started[0]);  // the wide one closer
+}
+
+// Giving up leaves the camera where the scene put it, not a thousand units back with
+// the level beyond the far plane.
+TEST_F(Stage, FramingGivesUpWhenNoProbeCanComeIntoViewAndPutsTheCameraBack) {
     engine::Debug::ScopedCapture log;
     Load(Framing(-1.0f, 5000.0f));  // probes so far out that they come into view only beyond the far plane
-    EXPECT_NEAR(CameraZ(scene), -1.0f - 0.1f * CameraHeightHandler::MAX_STEPS, 0.5f);
+    EXPECT_EQ(CameraZ(scene), -1.0f);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("no probe came into view"), std::string::npos);
 }

@@ -1,9 +1,19 @@
 // The input relay, the hint panel and the keep-alive component, in a scene.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "FrameworkTest.h"
 #include "framework/events/DontDestroyOnLoad.h"
 #include "framework/events/Hint.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedPointer.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/events/UiEventSystem.h"
 
 using namespace frameworktest;
 using Tallowmere::Scripts::DontDestroyOnLoad;
@@ -92,6 +102,52 @@ TEST_F(GameInputTest, PointerOperationsRaiseTheSharedEventsAndHintListensWhileEn
     EXPECT_EQ(GameInput::OnPointerUp.Count(), 1u);
     hint->SetEnabled(true);
     EXPECT_EQ(GameInput::OnPointerUp.Count(), 2u);
+}
+
+// Through the UI's own pointer events: a press, a move and a release on the relay's image
+// raise the three events in the frames they happen; once the bus turns the image's hits
+// off, a tap on it raises nothing.
+TEST_F(GameInputTest, ThePointerOnTheImageRaisesTheEventsUntilTheBusTurnsItsHitsOff) {
+    engine::Screen::SetSize(1080, 1920);
+    engine::Input::Reset();
+    auto pointer = std::make_unique<engine::ScriptedPointer>();
+    std::string error;
+    ASSERT_TRUE(pointer->LoadString(R"({"frame": 2, "type": "down", "x": 540, "y": 960}
+{"frame": 3, "type": "move", "x": 700, "y": 900}
+{"frame": 4, "type": "up", "x": 700, "y": 900}
+{"frame": 7, "type": "tap", "x": 540, "y": 960})",
+                                    error))
+        << error;
+    engine::Input::SetBackend(std::move(pointer));
+    std::vector<std::string> log;
+    auto note = [&log](const char* what) {
+        return [&log, what] { log.push_back(std::to_string(engine::Time::FrameCount()) + " " + what); };
+    };
+    const engine::EventToken down = GameInput::OnPointerDown.Subscribe(note("down"));
+    const engine::EventToken move = GameInput::OnPointerMove.Subscribe(note("move"));
+    const engine::EventToken up = GameInput::OnPointerUp.Subscribe(note("up"));
+    {
+        engine::Scene scene;
+        scene.Extension<engine::InputSystem>();
+        scene.Extension<engine::UiEventSystem>();
+        engine::SceneLoader loader(scene, CUTPATH_SOURCE_DIR "/assets");
+        ASSERT_TRUE(
+            loader.LoadText(R"({ "objects": [ { "name": "UI", "components": [ { "type": "Canvas" } ], "children": [
+            { "name": "Input", "components": [
+              { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1] } },
+              { "type": "Image" }, { "type": "GameInput" } ] } ] } ] })",
+                            "input.json", error))
+            << error;
+        for (int frame = 1; frame <= 5; ++frame) scene.RunFrame(FRAME);
+        InputEnable::Call({false});
+        for (int frame = 6; frame <= 9; ++frame) scene.RunFrame(FRAME);
+        scene.Clear(false);
+    }
+    GameInput::OnPointerDown.Unsubscribe(down);
+    GameInput::OnPointerMove.Unsubscribe(move);
+    GameInput::OnPointerUp.Unsubscribe(up);
+    engine::Input::Reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"2 down", "3 move", "4 up"}));
 }
 
 TEST_F(GameInputTest, SecondKeepAliveCopyIsDestroyedAndTheFirstStays) {

@@ -189,13 +189,19 @@ Case MutationCase(const fs::path& assets, const std::vector<std::string>& files,
     } else if (kind < 75) {
         file = "scenes/main.json";
     } else {
-        file = SolutionOf(level);
+        file = SolutionOf(level);  // the input script played, mutated: the winning one or the losing one
+        const std::string wrong = level.substr(0, level.size() - 5) + ".wrong.jsonl";
+        if (fuzz::Pick(rng, 3) == 0 && std::find(files.begin(), files.end(), wrong) != files.end()) file = wrong;
     }
     Case c;
     c.label = "mutation " + std::to_string(index) + " of seed " + std::to_string(seed) + ": " + file;
     c.level = file.rfind("prefabs/", 0) == 0 ? LevelFor(file) : level;
     if (file == "scenes/main.json" && fuzz::Pick(rng, 2)) c.level.clear();  // its own lists
+    // The winning script, or (where the level has one) the losing one, which shows the losing screen.
     c.input = SolutionOf(c.level.empty() ? "levels/01.json" : c.level);
+    const std::string wrong = c.input.substr(0, c.input.size() - 15) + ".wrong.jsonl";
+    if (fuzz::Pick(rng, 3) == 0 && std::find(files.begin(), files.end(), wrong) != files.end()) c.input = wrong;
+    if (file.size() > 6 && file.compare(file.size() - 6, 6, ".jsonl") == 0) c.input = file;
     if (kind >= 95) {  // no text at all where a file should be
         static const Replacement::Kind SPECIAL[] = {Replacement::Kind::Directory, Replacement::Kind::Fifo,
                                                     Replacement::Kind::DevZero, Replacement::Kind::Missing};

@@ -115,3 +115,24 @@ TEST_F(Controller, WithVibrationOffNoPulseIsGiven) {
     EXPECT_TRUE(pulses.empty());
     EXPECT_EQ(Statistics::Level(), 2);
 }
+
+// NEXT pressed during the completion screen's pop-in: the hidden screen stays at
+// nothing, and the next win pops it in from nothing again (not at full size at once).
+TEST_F(Controller, HidingTheCompletionScreenDuringItsPopInResetsItForTheNextShow) {
+    Start({"a", "b", "c"}, {"c"});
+    CompleteScreen* screen = UI()->CompleteScreen();
+    auto scale = [&] { return screen->GetTransform()->LocalScale().x; };
+    Current()->OnLevelCompleted.Invoke();
+    RunSeconds(0.6f);  // 0.5 s wait, then 0.1 s into the 0.25 s growth
+    ASSERT_TRUE(Shown(screen));
+    ASSERT_GT(scale(), 0.1f);
+    ASSERT_LT(scale(), 1.2f);
+    screen->CompleteButton()->OnPointerClick();  // NEXT: the next level loads and hides it
+    RunSeconds(1.0f);
+    EXPECT_FALSE(Shown(screen));
+    EXPECT_EQ(scale(), 0.0f);
+    Current()->OnLevelCompleted.Invoke();
+    for (int frame = 0; frame < 60 && !Shown(screen); ++frame) Frame();
+    ASSERT_TRUE(Shown(screen));
+    EXPECT_LT(scale(), 0.2f);  // the first step of a pop-in from nothing
+}

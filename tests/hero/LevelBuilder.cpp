@@ -35,6 +35,10 @@ LevelBuilder& LevelBuilder::Hero(float x, float y) {
     heroY_ = y;
     return *this;
 }
+LevelBuilder& LevelBuilder::HeroFields(const std::string& members) {
+    heroFields_ = members;
+    return *this;
+}
 LevelBuilder& LevelBuilder::Finish(float x, float y) {
     finishX_ = x;
     finishY_ = y;
@@ -118,8 +122,8 @@ LevelBuilder& LevelBuilder::Extra(const std::string& objectJson) {
 std::string LevelBuilder::Json() const {
     std::string checks;
     for (size_t i = 0; i < checks_.size(); ++i) checks += (i ? ", " : "") + checks_[i];
-    std::string kids =
-        R"({ "include": "@prefabs/hero.json", "name": "Hero", "position": )" + Vec(heroX_, heroY_, 0) + " }";
+    std::string kids = R"({ "include": "@prefabs/hero.json", "name": "Hero", "position": )" + Vec(heroX_, heroY_, 0) +
+                       (heroFields_.empty() ? "" : R"(, "set": { "Character": { )" + heroFields_ + " } }") + " }";
     kids += ",\n" + Box("Finish", 2, finishX_, finishY_ + 1.0f, 0.6f, 2.0f, true, R"(, { "type": "FinishObject" })");
     kids += R"(,
       { "name": "Celebration", "components": [ { "type": "ParticleSystem", "fields": {
@@ -163,6 +167,14 @@ void LevelTest::Play(const LevelBuilder& builder) {
     });
     level->OnFirstCutIsMade.Subscribe([this] { ++firstCut; });
     Frames(1);
+}
+
+void LevelTest::PlayAfresh(const LevelBuilder& builder) {
+    TearDown();
+    SetUp();
+    completed = losing = firstCut = 0;
+    firstOutcome.clear();
+    Play(builder);
 }
 
 void LevelTest::Frames(int n) {

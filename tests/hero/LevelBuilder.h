@@ -22,6 +22,8 @@ public:
     LevelBuilder& Budget(int cuts);
     LevelBuilder& Goal(int completionType);  // 0 finish line, 1 princess, 2 enemy
     LevelBuilder& Hero(float x, float y = 0.0f);
+    // Fields of the hero's Character set over the prefab's, as JSON members ("\"moveSpeed\": 1").
+    LevelBuilder& HeroFields(const std::string& members);
     LevelBuilder& Finish(float x, float y = 0.0f);
     // A check trigger centred at x (several make several triggers).
     LevelBuilder& Check(float x, float width = 1.5f);
@@ -46,6 +48,7 @@ private:
     int budget_ = 1;
     int goal_ = 0;
     float heroX_ = 0, heroY_ = 0, finishX_ = 5, finishY_ = 0;
+    std::string heroFields_;
     std::vector<std::string> children_;
     std::vector<std::string> checks_;
     bool hasEnemy_ = false, hasPrincess_ = false;
@@ -58,6 +61,8 @@ protected:
     void TearDown() override;
     // Instantiates the level and runs its first frame (Start wiring).
     void Play(const LevelBuilder& builder);
+    // The same in a fresh scene with fresh outcome counts: one case of a table.
+    void PlayAfresh(const LevelBuilder& builder);
     void Frames(int n);
     void Seconds(float s);
     // Runs until `done` or `seconds` pass; returns whether `done` became true.

@@ -1,5 +1,6 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/Princess.h"
+#include "game/actors/rigs/HeroRig.h"
 #include "hero/LevelBuilder.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
@@ -57,13 +58,64 @@ TEST_F(LevelRun, AnEnemyLevelIsWonWhenTheAttackLands) {
     EXPECT_TRUE(Effect("Enemy/Death")->IsPlaying());
 }
 
+// The enemy turns to the hero: right when he stands to its right, left when he stands to
+// its left or level with it.
+TEST_F(LevelRun, TheEnemyTurnsToTheHeroAndLeftWhenLevelWithHim) {
+    struct Case {
+        float heroX;   // the enemy stands at 6
+        float facing;  // its Euler y afterwards
+    };
+    for (const Case c : {Case{3, 270}, Case{6, 270}, Case{9, 90}}) {
+        SCOPED_TRACE("hero at x " + std::to_string(c.heroX));
+        PlayAfresh(LevelBuilder().Goal(2).Ground(-3, 12).Hero(0).Finish(11).EnemyAt(6));
+        const engine::Vector3 p = Hero()->GetTransform()->Position();
+        Hero()->GetTransform()->SetPosition({c.heroX, p.y, p.z});
+        Find("Enemy")->GetComponent<Enemy>()->RotateToCharacter();
+        Seconds(0.5f);
+        EXPECT_NEAR(Find("Enemy")->GetTransform()->EulerAngles().y, c.facing, 0.5f);
+        EXPECT_TRUE(Effect("Enemy/Damage")->IsPlaying());
+    }
+}
+
 TEST_F(LevelRun, EnteringATrapLosesAndPlaysTheFall) {
     Play(LevelBuilder().Ground(-3, 12).Trap(2, 3, 0.8f).Hero(0).Check(0).Finish(8));
     EXPECT_GT(Outcome(5.0f), 0);
     EXPECT_EQ(losing, 1);
     EXPECT_FALSE(Hero()->IsMoved());
     Frames(2);
-    EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), engine::AnimatorState::Fall);
+    EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), HeroState::Fall);
+}
+
+// Walking off the diorama is lost as a fall into a trap once he is FALL_MARGIN below
+// the level's lowest solid (not a soft lock); a drop onto lower ground is no fall.
+TEST_F(LevelRun, FallingOffTheLevelLosesAsIntoATrap) {
+    struct Case {
+        const char* name;
+        LevelBuilder level;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"off the end of the ground", LevelBuilder().Ground(-3, 2).Hero(0).Check(0).Finish(8), "losing"},
+        {"down a gap with nothing below", LevelBuilder().Ground(-3, 2).Ground(6, 12).Hero(0).Check(0).Finish(8),
+         "losing"},
+        {"down onto lower ground", LevelBuilder().Ground(-3, 2).Ground(2, 12, -3).Hero(0).Check(0).Finish(8, -3),
+         "completed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayAfresh(c.level);
+        EXPECT_GT(Outcome(10.0f), 0);
+        EXPECT_EQ(firstOutcome, c.outcome);
+        Frames(2);
+        EXPECT_EQ(completed + losing, 1);
+        if (std::string(c.outcome) == "losing") {
+            EXPECT_FALSE(Hero()->IsMoved());
+            EXPECT_EQ(Hero()->GetComponent<engine::Animator>()->CurrentState(), HeroState::Fall);
+            // Lost where he went over the edge: the lowest solid's bottom is at -1.
+            EXPECT_LT(Hero()->GetTransform()->Position().y, -1.0f - Level::FALL_MARGIN);
+            EXPECT_GT(Hero()->GetTransform()->Position().y, -1.0f - Level::FALL_MARGIN - 1.0f);
+        }
+    }
 }
 
 TEST_F(LevelRun, StoppingBeforeAGapWithNoCutLeftLosesAtOnce) {

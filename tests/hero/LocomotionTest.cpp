@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/actors/rigs/HeroRig.h"
 #include "hero/LevelBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,7 +35,7 @@ TEST_F(Locomotion, WalksToTheGoalAndFinishesFacingTheFront) {
     const float y = Hero()->GetTransform()->EulerAngles().y;
     EXPECT_NEAR(y, 180.0f, 0.5f);
     const engine::AnimatorState s = Hero()->GetComponent<engine::Animator>()->CurrentState();
-    EXPECT_TRUE(s == engine::AnimatorState::Finish0 || s == engine::AnimatorState::Finish1);
+    EXPECT_TRUE(s == HeroState::Finish0 || s == HeroState::Finish1);
     EXPECT_EQ(losing, 0);
 }
 
@@ -68,6 +69,25 @@ TEST_F(Locomotion, StepsUpALowObstacleByJumping) {
     const float peak = PeakWhileRunning(8.0f);
     EXPECT_EQ(completed, 1) << "x " << X();
     EXPECT_GT(peak, 0.5f);  // he got on top of the step
+}
+
+// A beam across his way: with room for his height (the capsule is 1.6 tall) he walks
+// under it whatever the clearance, lifted by his step height or not; without room he
+// is stuck at it.
+TEST_F(Locomotion, WalksUnderABeamHeFitsUnder) {
+    struct Case {
+        float underside;  // above his feet
+        bool fits;
+    };
+    for (const Case c : {Case{1.5f, false}, Case{1.65f, true}, Case{1.7f, true}, Case{1.8f, true}, Case{1.85f, true},
+                         Case{1.9f, true}, Case{2.0f, true}}) {
+        SCOPED_TRACE("beam underside at " + std::to_string(c.underside));
+        PlayAfresh(
+            LevelBuilder().Ground(-3, 12).Wall(2, 4, c.underside, c.underside + 0.5f).Hero(0).Check(0).Finish(8));
+        RunUntil([&] { return completed + losing > 0; }, 8.0f);
+        EXPECT_EQ(completed, c.fits ? 1 : 0);
+        EXPECT_EQ(losing, c.fits ? 0 : 1);  // stuck at the beam
+    }
 }
 
 TEST_F(Locomotion, StopsBeforeATrapGapAndReportsItOnce) {
@@ -153,4 +173,138 @@ TEST_F(Locomotion, PushingSomethingThatDoesNotGiveWayGetsHimStuckAfterASecond) {
     ASSERT_GT(firstStuck, 0);
     EXPECT_GT(firstStuck - stopped, 0.8);  // the longer delay while pushing
     EXPECT_LT(firstStuck - stopped, 1.25);
+}
+
+// At a gap he hops, to about half his jump height, exactly when one landing holds (a
+// platform or a cut block beyond, not both) and no uncovered trap lies below; a trap
+// under a platform does not count.
+TEST_F(Locomotion, AtAGapHeHopsHalfHisJumpWhenExactlyOneLandingHoldsAndNoTrapShows) {
+    enum class Then { HOP, WALK_OFF, STOP };
+    struct Case {
+        const char* name;
+        LevelBuilder level;
+        Then then;
+    };
+    const auto gap = [] { return LevelBuilder().Ground(-3, 2).Hero(0).Check(0).Finish(8); };
+    const Case cases[] = {
+        {"a platform beyond", gap().Ground(3.2f, 12), Then::HOP},
+        {"a cut block beyond", gap().Block("Beyond", 6, -0.5f, 5.6f, 1, true), Then::HOP},
+        {"a platform and a block beyond", gap().Ground(3.2f, 12).Block("Under", 4, -0.5f, 1, 0.5f, true),
+         Then::WALK_OFF},
+        {"nothing beyond", gap(), Then::WALK_OFF},
+        {"a trap below", gap().Ground(3.2f, 12).Trap(2, 3.2f, -3), Then::STOP},
+        {"a trap below a platform", gap().Ground(3.2f, 12).Trap(2, 3.2f, -3).Wall(2, 3.2f, -2.6f, -2.3f), Then::HOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayAfresh(c.level);
+        int cantJump = 0;
+        Hero()->OnCantJump.Subscribe([&] { ++cantJump; });
+        // The highest he gets before he is past the edge at x 2 (or 4 s pass).
+        float peak = 0.0f;
+        for (int i = 0; i < 4 * 60 && X() < 2.6f; ++i) {
+            Frames(1);
+            peak = std::max(peak, Hero()->GetTransform()->Position().y);
+        }
+        if (c.then == Then::HOP) {
+            // Half of jumpHeight 1.2, the speed re-set while the probe still finds ground:
+            // well under what a full jump reaches.
+            EXPECT_GT(peak, 0.3f);
+            EXPECT_LT(peak, 1.0f);
+            EXPECT_TRUE(RunUntil([&] { return completed > 0; }, 6.0f));
+        } else {
+            EXPECT_LT(peak, 0.05f);  // no hop at the edge
+        }
+        EXPECT_EQ(cantJump, c.then == Then::STOP ? 1 : 0);
+    }
+}
+
+// Full speed walking on the ground; half speed while something to push is in his
+// volume (here a still box that gives way to nothing), and half speed in the air.
+TEST_F(Locomotion, WalksAtFullSpeedOnTheGroundAndAtHalfSpeedPushingOrInTheAir) {
+    // A box-layer volume along his whole way: he is pushing it all the time.
+    const std::string pushed = R"({ "name": "Crate", "layer": 15, "position": [6, 1, 0], "components": [
+        { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [16, 2, 2] } } ] })";
+    struct Case {
+        const char* name;
+        LevelBuilder level;
+        float speed;  // units per second, moveSpeed 2.5
+        bool airborne;
+    };
+    const Case cases[] = {
+        {"walking", LevelBuilder().Ground(-3, 14).Hero(0).Check(0).Finish(12), 2.5f, false},
+        {"pushing", LevelBuilder().Ground(-3, 14).Extra(pushed).Hero(0).Check(0).Finish(12), 1.25f, false},
+        {"falling", LevelBuilder().Ground(-3, 1).Ground(1, 14, -30).Hero(0).Check(0).Finish(12, -30), 1.25f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayAfresh(c.level);
+        engine::Animator* animator = Hero()->GetComponent<engine::Animator>();
+        // Past the start (and the edge): 0.5 s of steady walking, on the ground or in the air.
+        ASSERT_TRUE(RunUntil([&] { return X() > 2.0f && animator->GetBool("IsGrounded") != c.airborne; }, 5.0f));
+        const float x0 = X();
+        Seconds(0.5f);
+        EXPECT_EQ(animator->GetBool("IsGrounded"), !c.airborne);
+        EXPECT_NEAR((X() - x0) / 0.5f, c.speed, 0.03f);
+    }
+}
+
+// A hero who stopped on the ground keeps his vertical speed held at -4 before gravity
+// each frame while his last probe said grounded: when the ground goes, he sinks at a
+// steady 4 + 9.81 / 60 units per second instead of falling faster and faster.
+TEST_F(Locomotion, AStandingHeroWhoseGroundVanishesSinksAtTheHeldSpeed) {
+    Play(LevelBuilder().Ground(-3, 14).Hero(0).Check(0).Finish(12));
+    Seconds(0.5f);
+    Hero()->Stop();
+    Frames(1);
+    engine::Destroy(Find("Ground0"));
+    Frames(2);
+    const float y0 = Hero()->GetTransform()->Position().y;
+    Seconds(0.25f);
+    const float y1 = Hero()->GetTransform()->Position().y;
+    Seconds(0.25f);
+    const float y2 = Hero()->GetTransform()->Position().y;
+    const float held = 4.0f + 9.81f / 60.0f;
+    EXPECT_NEAR((y0 - y1) / 0.25f, held, 0.05f);
+    EXPECT_NEAR((y1 - y2) / 0.25f, held, 0.05f);
+}
+
+// The stuck test: moved less than 0.1 within 0.1 s counts as stuck. Walking at 0.7 per
+// second on open ground (0.07 in 0.1 s) he is reported stuck; at 1.1 (0.11) never.
+TEST_F(Locomotion, StuckMeansLessThanATenthInATenthOfASecond) {
+    struct Case {
+        const char* speed;
+        bool stuck;
+    };
+    for (const Case c : {Case{"0.7", true}, Case{"1.1", false}}) {
+        SCOPED_TRACE(std::string("moveSpeed ") + c.speed);
+        PlayAfresh(LevelBuilder()
+                       .Ground(-3, 14)
+                       .HeroFields(std::string("\"moveSpeed\": ") + c.speed)
+                       .Hero(0)
+                       .Check(0)
+                       .Finish(3));
+        int stuck = 0;
+        Hero()->OnStuck.Subscribe([&] { ++stuck; });
+        RunUntil([&] { return completed + losing > 0; }, 6.0f);
+        EXPECT_EQ(stuck > 0, c.stuck);
+        EXPECT_EQ(completed, c.stuck ? 0 : 1);
+    }
+}
+
+// "LowJump" stays true for 0.5 s of game time after the last frame on the ground, then
+// turns false, while he falls from a high ledge.
+TEST_F(Locomotion, LowJumpTurnsFalseHalfASecondAfterTheLastGroundedFrame) {
+    Play(LevelBuilder().Ground(-3, 2).Ground(2, 14, -12).Hero(0).Check(0).Finish(10, -12));
+    engine::Animator* animator = Hero()->GetComponent<engine::Animator>();
+    double lastGrounded = -1, lowJumpOff = -1;
+    for (int i = 0; i < 5 * 60 && lowJumpOff < 0; ++i) {
+        Frames(1);
+        if (animator->GetBool("IsGrounded")) lastGrounded = engine::Time::Now();
+        if (lastGrounded > 0 && !animator->GetBool("LowJump")) lowJumpOff = engine::Time::Now();
+    }
+    ASSERT_GT(lastGrounded, 0);
+    ASSERT_GT(lowJumpOff, 0);
+    EXPECT_NEAR(lowJumpOff - lastGrounded, 0.5, 1.0 / 60 + 1e-4);
+    EXPECT_GT(Hero()->GetTransform()->Position().y, -12.0f);  // still in the air: not the landing
 }

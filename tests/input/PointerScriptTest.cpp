@@ -75,6 +75,36 @@ TEST(PointerScript, AcceptsCommentsBlankLinesAndEqualTimes) {
     EXPECT_TRUE(script.events.empty());
 }
 
+// "space": "world" marks every event of its line as world units; the points are kept as written.
+TEST(PointerScript, WorldLinesKeepTheirPointsAndMarkTheirEvents) {
+    PointerScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(
+        R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.2], "to": [0, 1.0], "duration": 0.05, "moves": 1}
+{"t": 1, "type": "tap", "space": "pixels", "x": 540, "y": 900}
+{"t": 2, "type": "down", "space": "world", "x": -1.5, "y": 2}
+{"t": 2.5, "type": "up", "x": 700, "y": 900})",
+        "s", error))
+        << error;
+    struct Expected {
+        Kind kind;
+        Vector2 position;
+        bool world;
+    };
+    const Expected expected[] = {{Kind::DOWN, {0, 3.2f}, true}, {Kind::MOVE, {0, 2.1f}, true},
+                                 {Kind::UP, {0, 1}, true},      {Kind::DOWN, {540, 900}, false},
+                                 {Kind::UP, {540, 900}, false}, {Kind::DOWN, {-1.5f, 2}, true},
+                                 {Kind::UP, {700, 900}, false}};
+    ASSERT_EQ(script.events.size(), std::size(expected));
+    for (size_t i = 0; i < script.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(script.events[i].kind, expected[i].kind);
+        EXPECT_NEAR(script.events[i].position.x, expected[i].position.x, 1e-5);
+        EXPECT_NEAR(script.events[i].position.y, expected[i].position.y, 1e-5);
+        EXPECT_EQ(script.events[i].world, expected[i].world);
+    }
+}
+
 struct ErrorCase {
     std::string script;
     const char* error;  // the whole message, source "s"
@@ -143,6 +173,9 @@ TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
         {R"({"t": 1e999, "type": "down", "x": 1, "y": 1})", "s:1: not valid JSON: number overflow parsing '1e999'"},
         {R"({"frame": 4294967296, "type": "down", "x": 1, "y": 1})",
          "s:1: \"frame\" must be a whole number of 0 or more"},
+        {R"({"t": 0, "type": "tap", "space": "screen", "x": 1, "y": 1})",
+         "s:1: \"space\" must be \"pixels\" or \"world\""},
+        {R"({"t": 0, "type": "tap", "space": 1, "x": 1, "y": 1})", "s:1: \"space\" must be \"pixels\" or \"world\""},
         // A key written twice, a number no float holds, more events than a script may expand to.
         {R"({"t": 0, "type": "tap", "x": 1, "y": 1, "t": 5})", "s:1: duplicate key \"t\""},
         {R"({"t": 0, "type": "tap", "x": 1e39, "y": 1})", "s:1: \"x\" is not a finite number"},

@@ -143,7 +143,7 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "{file}: /objects/1/components/1/fields/camera: CameraHeightHandler.camera must be set: a reference to a "
          "Camera"},
         {"scenes/main.json", "\"canvasGroup\": \"#UI/LosingScreen\",", "",
-         "{file}: /objects/7/children/4/components/2/fields/canvasGroup: LosingScreen.canvasGroup must be set: a "
+         "{file}: /objects/8/children/5/components/2/fields/canvasGroup: LosingScreen.canvasGroup must be set: a "
          "reference to a CanvasGroup"},
     };
     for (const EditCase& c : cases) {

@@ -3,7 +3,10 @@
 // stored settings in a fresh folder, scripted pointer) and records the
 // level manager's events.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -22,12 +25,17 @@ struct SessionRun {
     cutpath::GameSession session;
     std::vector<std::string> events;  // "loaded N", "completed N", "not_passed N", "cut N"
     std::string error;
+    std::optional<uint64_t> seed = 1;  // of the run's generator (none: from the clock, as the game does)
 
     // Opens and loads; `level` and `input` as for `cutpath run` (empty: none).
-    bool Start(const std::string& level, const std::string& input, const std::string& inputText = "") {
+    bool Start(const std::string& level, const std::string& input, const std::string& inputText = "",
+               std::pair<int, int> screen = {1080, 1920}) {
         cutpath::RunOptions o;
+        o.screenWidth = screen.first;
+        o.screenHeight = screen.second;
         o.dataDir = dir.Path();
         o.level = level;
+        o.seed = seed;
         if (!inputText.empty()) {
             o.input = dir / "input.jsonl";
             std::ofstream(o.input) << inputText;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
+#include <set>
 
 #include "game/cutting/TutorialViewer.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "levels/SessionRun.h"
 #include "platform/time/Time.h"
 
@@ -21,17 +26,90 @@ std::vector<std::string> ShippedLevels() {
 }
 std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
 std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
+std::string WrongCutFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".wrong.jsonl"; }
+
+// Levels whose one cuttable block only sets the hero going: every cut of it wins, so no wrong cut
+// can lose them and none ships.
+const std::set<std::string> WITHOUT_A_LOSING_CUT = {"03", "04", "06", "07"};
+
+// Solutions are written in world units, so they must win on small, common and large phone screens
+// (and on other shapes of screen).
+const std::pair<int, int> SCREENS[] = {{720, 1280}, {1080, 1920}, {1440, 2560}, {1080, 2400}, {1536, 2048}};
+
+// FNV-1a over the bytes of a few numbers.
+template <class T>
+void Mix(uint64_t& hash, std::initializer_list<T> values) {
+    for (T v : values) {
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    }
+}
+
+// The world pose of the object and everything below it, with their particles and
+// animator parameters (the hero's finish pose among them).
+void MixTree(uint64_t& hash, const engine::Transform& t) {
+    const engine::Vector3 p = t.Position();
+    const engine::Quaternion r = t.Rotation();
+    Mix(hash, {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+    const engine::GameObject& go = *t.GetGameObject();
+    if (const auto* fx = go.GetComponent<engine::ParticleSystem>()) {
+        for (const engine::Particle& particle : fx->Particles()) {
+            Mix(hash, {particle.position.x, particle.position.y, particle.position.z});
+        }
+    }
+    if (const auto* animator = go.GetComponent<engine::Animator>()) {
+        for (const engine::AnimatorParameter& parameter : animator->SetParameters()) {
+            Mix(hash, {parameter.id, parameter.value});
+        }
+    }
+    for (const engine::Transform* child : t.Children()) MixTree(hash, *child);
+}
+
+// One hash per frame of the level's solution played in the main scene with this seed,
+// until two seconds after the win (the celebration and the finish pose under way).
+std::vector<uint64_t> FrameHashes(const std::string& level, uint64_t seed) {
+    SessionRun run;
+    run.seed = seed;
+    EXPECT_TRUE(run.Start(LevelFile(level), SolutionFile(level))) << run.error;
+    std::vector<uint64_t> hashes;
+    double until = 20.0;
+    while (engine::Time::Now() + 1e-9 < until) {
+        run.session.RunFrame();
+        if (run.Count("completed") == 1 && until == 20.0) until = engine::Time::Now() + 2.0;
+        uint64_t hash = 14695981039346656037ull;
+        for (const engine::GameObject* root : run.session.GetScene().Roots()) MixTree(hash, *root->GetTransform());
+        hashes.push_back(hash);
+    }
+    return hashes;
+}
 }  // namespace
 
 class ShippedLevel : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ShippedLevel, ItsSolutionWinsIt) {
+TEST_P(ShippedLevel, ItsSolutionWinsItAtEveryScreenSize) {
     ASSERT_TRUE(fs::exists(SolutionFile(GetParam()))) << "every level ships with a scripted solution";
+    for (const auto& screen : SCREENS) {
+        SCOPED_TRACE(std::to_string(screen.first) + "x" + std::to_string(screen.second));
+        SessionRun run;
+        ASSERT_TRUE(run.Start(LevelFile(GetParam()), SolutionFile(GetParam()), "", screen)) << run.error;
+        run.RunUntil(20.0, "completed");
+        EXPECT_EQ(run.Count("completed"), 1) << "events: " << ::testing::PrintToString(run.events);
+        EXPECT_EQ(run.Count("not_passed"), 0);
+    }
+}
+
+TEST_P(ShippedLevel, ItsWrongCutLosesIt) {
+    if (WITHOUT_A_LOSING_CUT.count(GetParam())) {
+        EXPECT_FALSE(fs::exists(WrongCutFile(GetParam()))) << "a wrong cut now ships: take the level off the list";
+        return;
+    }
+    ASSERT_TRUE(fs::exists(WrongCutFile(GetParam()))) << "every level ships with a wrong cut that loses it";
     SessionRun run;
-    ASSERT_TRUE(run.Start(LevelFile(GetParam()), SolutionFile(GetParam()))) << run.error;
-    run.RunUntil(20.0, "completed");
-    EXPECT_EQ(run.Count("completed"), 1) << "events: " << ::testing::PrintToString(run.events);
-    EXPECT_EQ(run.Count("not_passed"), 0);
+    ASSERT_TRUE(run.Start(LevelFile(GetParam()), WrongCutFile(GetParam()))) << run.error;
+    run.RunUntil(20.0, "not_passed");
+    EXPECT_EQ(run.Count("not_passed"), 1) << "events: " << ::testing::PrintToString(run.events);
+    EXPECT_EQ(run.Count("completed"), 0);
 }
 
 TEST_P(ShippedLevel, WithoutInputItIsNotWon) {
@@ -39,6 +117,15 @@ TEST_P(ShippedLevel, WithoutInputItIsNotWon) {
     ASSERT_TRUE(run.Start(LevelFile(GetParam()), ""));
     run.RunUntil(20.0, "completed");
     EXPECT_EQ(run.Count("completed"), 0);
+}
+
+// Every object's pose (and every particle's place) frame for frame: the same with one
+// seed, run after run.
+TEST_P(ShippedLevel, ItsSolutionPlaysTheSameFrameForFrameWithOneSeed) {
+    const std::vector<uint64_t> first = FrameHashes(GetParam(), 12345);
+    const std::vector<uint64_t> second = FrameHashes(GetParam(), 12345);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t frame = 0; frame < first.size(); ++frame) ASSERT_EQ(first[frame], second[frame]) << "frame " << frame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
@@ -75,4 +162,23 @@ TEST(ShippedLevels, TheTutorialHandDrawsTheCutEveryFourSeconds) {
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(viewer->Drawing(), c.drawing) << "at " << c.at;
     }
+}
+
+// Each stroke of the hand begins at the start point: Begin moves the line's start marker
+// back there, wherever it was put in between.
+TEST(ShippedLevels, EachTutorialStrokeBeginsAtTheStartPoint) {
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile("01"), ""));
+    run.session.RunFrame();  // the level loads
+    TutorialViewer* viewer = run.session.GetScene().FindObjectOfType<TutorialViewer>();
+    ASSERT_NE(viewer, nullptr);
+    auto marker = [&] { return viewer->GetTransform()->FindPath("Line/First")->Position(); };
+    while (!viewer->Drawing() && engine::Time::Now() < 3.0) run.session.RunFrame();
+    ASSERT_TRUE(viewer->Drawing());
+    const engine::Vector3 start = marker();
+    while (viewer->Drawing()) run.session.RunFrame();
+    viewer->SetFirstPointPosition(start + engine::Vector3(300, -200, 0));
+    while (!viewer->Drawing() && engine::Time::Now() < 8.0) run.session.RunFrame();
+    ASSERT_TRUE(viewer->Drawing());
+    EXPECT_LT(engine::Vector3::Distance(marker(), start), 1e-3f);
 }

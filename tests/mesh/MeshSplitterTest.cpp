@@ -18,16 +18,8 @@ namespace {
 
 constexpr float WELD = SplitOptions{}.epsilon;
 
-Vector3 RandomDirection(Rng& rng) {
-    for (;;) {
-        const Vector3 v{rng.Value() * 2 - 1, rng.Value() * 2 - 1, rng.Value() * 2 - 1};
-        if (v.SqrMagnitude() > 0.01f && v.SqrMagnitude() <= 1.0f) return v.Normalized();
-    }
-}
-
-Vector3 RandomVertex(const Mesh& m, Rng& rng) {
-    return m.positions[static_cast<size_t>(rng.Range(0, static_cast<int>(m.positions.size())))];
-}
+using test::RandomDirection;
+using test::RandomVertex;
 
 // A random triangle of sub-mesh 0 as its three corner positions.
 void RandomTriangle(const Mesh& m, Rng& rng, Vector3 (&corner)[3]) {
@@ -114,7 +106,7 @@ void CheckSplit(MeshSplitter& splitter, const test::Shape& shape, const Plane& p
             EXPECT_EQ(part->VertexCount(), 0u);
             continue;
         }
-        EXPECT_EQ(part->CountOpenEdges(WELD), 0u);
+        EXPECT_EQ(part->CountOpenEdges(), 0u);
         EXPECT_GE(part->SignedVolume(), -1e-6f * v);
         if (prism) ExpectSurfaceAttributes(*part);
     }
@@ -263,7 +255,7 @@ TEST(MeshSplitter, CapOfABlockWithHolesHasTheHoles) {
         const float faceArea = shape.volume / 0.8f;  // outline minus holes
         EXPECT_NEAR(CapArea(front), faceArea, 1e-5f);
         EXPECT_NEAR(CapArea(back), faceArea, 1e-5f);
-        EXPECT_EQ(front.CountOpenEdges(WELD), 0u);
+        EXPECT_EQ(front.CountOpenEdges(), 0u);
     }
 }
 
@@ -286,7 +278,7 @@ TEST(MeshSplitter, ResplittingAPieceReusesItsCutFaceSubMesh) {
             EXPECT_FALSE(part.IsEmpty());
             EXPECT_EQ(part.cutFaceSubMesh, static_cast<int32_t>(shape.mesh.subMeshes.size()));
             EXPECT_EQ(part.subMeshes.size(), shape.mesh.subMeshes.size() + 1);
-            EXPECT_EQ(part.CountOpenEdges(WELD), 0u);
+            EXPECT_EQ(part.CountOpenEdges(), 0u);
             EXPECT_GT(part.SignedVolume(), 0.0f);
             volume += part.SignedVolume();
         }
@@ -315,7 +307,7 @@ TEST(MeshSplitter, CapCanBeLeftOff) {
         EXPECT_FALSE(part->IsEmpty());
         EXPECT_EQ(part->subMeshes.size(), 1u);
         EXPECT_EQ(part->cutFaceSubMesh, -1);
-        EXPECT_GT(part->CountOpenEdges(WELD), 0u);
+        EXPECT_GT(part->CountOpenEdges(), 0u);
     }
 }
 

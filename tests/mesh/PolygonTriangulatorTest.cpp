@@ -45,6 +45,21 @@ std::vector<PolygonCase> Cases() {
     };
 }
 
+// `uses` holds -1 for each directed loop edge; the triangles' edges are added to it. Afterwards every
+// loop edge must be used by exactly one triangle and every inner edge once in each direction: no crack,
+// no overlap, no loop point skipped.
+void ExpectEdgesTiled(std::map<std::pair<uint32_t, uint32_t>, int> uses, const std::vector<uint32_t>& triangles) {
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) ++uses[{triangles[t + k], triangles[t + (k + 1) % 3]}];
+    }
+    for (const auto& [edge, count] : uses) {
+        const auto opposite = uses.find({edge.second, edge.first});
+        const bool boundary = count == 0 && (opposite == uses.end() || opposite->second == 0);
+        const bool inner = count == 1 && opposite != uses.end() && opposite->second == 1;
+        EXPECT_TRUE(boundary || inner) << "edge " << edge.first << " -> " << edge.second << " used " << count;
+    }
+}
+
 }  // namespace
 
 // The triangles must tile the region: all counter-clockwise, total area right, and their directed edges,
@@ -78,15 +93,9 @@ TEST(PolygonTriangulator, TrianglesTileTheRegionBetweenTheLoops) {
             const double a = SignedArea(points, tri);
             EXPECT_GT(a, 0.0) << "triangle " << t / 3;
             area += a;
-            for (int k = 0; k < 3; ++k) ++uses[{tri[k], tri[(k + 1) % 3]}];
         }
         EXPECT_NEAR(area, c.area, 1e-6);
-        for (const auto& [edge, count] : uses) {
-            const auto opposite = uses.find({edge.second, edge.first});
-            const bool boundary = count == 0 && (opposite == uses.end() || opposite->second == 0);
-            const bool inner = count == 1 && opposite != uses.end() && opposite->second == 1;
-            EXPECT_TRUE(boundary || inner) << "edge " << edge.first << " -> " << edge.second << " used " << count;
-        }
+        ExpectEdgesTiled(uses, triangles);
     }
 }
 
@@ -104,4 +113,35 @@ TEST(PolygonTriangulator, ReusedTriangulatorStartsAfresh) {
     const std::vector<uint32_t> clockwise{3, 2, 1, 0};
     triangulator.Triangulate(points, clockwise, starts, second);
     EXPECT_TRUE(second.empty());
+}
+
+// A cut face must close every loop its walls leave, even loops that rounding made flat or turned round:
+// asked to, the triangulator covers each such loop's edges, in the loop's own direction.
+TEST(PolygonTriangulator, CoversFlatAndOrphanLoopsWhenAsked) {
+    struct Case {
+        std::string name;
+        std::vector<Vector2> loop;
+    };
+    const Case cases[] = {
+        {"clockwise triangle alone", {{0, 0}, {0, 1}, {1, 0}}},
+        {"clockwise square alone", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"all points on one line", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+    };
+    PolygonTriangulator triangulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vector2> points = c.loop;
+        std::vector<uint32_t> indices;
+        std::map<std::pair<uint32_t, uint32_t>, int> uses;  // per directed edge: triangle uses minus loop uses
+        const uint32_t n = static_cast<uint32_t>(points.size());
+        for (uint32_t i = 0; i < n; ++i) {
+            indices.push_back(i);
+            uses[{i, (i + 1) % n}] -= 1;
+        }
+        const std::vector<uint32_t> starts{0, n};
+        std::vector<uint32_t> triangles;
+        triangulator.Triangulate(points, indices, starts, triangles, PolygonTriangulator::Orphans::Cover);
+        EXPECT_EQ(triangles.size(), 3u * (n - 2));
+        ExpectEdgesTiled(uses, triangles);
+    }
 }

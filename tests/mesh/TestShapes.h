@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/mesh/PositionWelder.h"
 
@@ -14,6 +15,18 @@ struct Shape {
     Mesh mesh;
     float volume;  // exact, local units cubed
 };
+
+// A uniformly random unit vector (rejection sampling in the unit ball).
+inline Vector3 RandomDirection(Rng& rng) {
+    for (;;) {
+        const Vector3 v{rng.Value() * 2 - 1, rng.Value() * 2 - 1, rng.Value() * 2 - 1};
+        if (v.SqrMagnitude() > 0.01f && v.SqrMagnitude() <= 1.0f) return v.Normalized();
+    }
+}
+
+inline Vector3 RandomVertex(const Mesh& m, Rng& rng) {
+    return m.positions[static_cast<size_t>(rng.Range(0, static_cast<int>(m.positions.size())))];
+}
 
 // L-shaped (concave) outline: a 2 x 1 bar with a 1 x 1 arm on its left end; area 3.
 inline std::vector<Vector2> LOutline() { return {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}; }

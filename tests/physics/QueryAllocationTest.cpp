@@ -4,33 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "PhysicsTestHelpers.h"
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 #include "support/AllocationCounter.h"
-
-namespace {
-void* BulletAlloc(size_t size) { return testsupport::CountedMalloc(size); }
-void BulletFree(void* p) { std::free(p); }
-
-// Installed before main: Bullet objects made before and after are all malloc'ed.
-const bool g_bulletHooked = [] {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-    return true;
-}();
-}  // namespace
+#include "support/BulletAllocations.h"
 
 using namespace engine;
 using namespace engine::test;
 
 TEST(QueryAllocation, QueriesAndMovesAllocateNothing) {
-    ASSERT_TRUE(g_bulletHooked);
+    ASSERT_TRUE(testsupport::g_bulletHooked);
     PhysicsWorld world;
     AddFloor(world);
     const std::array<Vector3, 6> wedge = {Vector3{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};

@@ -34,6 +34,19 @@ ColliderDesc TriggerBox(const Vector3& position, const Vector3& halfExtents, Mot
     return desc;
 }
 
+// A trigger box standing on the floor (slot 1) with a small box (slot 2) dropped into it and left to
+// fall asleep there.
+struct SleeperInTrigger {
+    PhysicsWorld world;
+    ColliderHandle trigger, box;
+    SleeperInTrigger() {
+        AddFloor(world);
+        trigger = world.CreateCollider(TriggerBox({0, 1, 0}, {1, 1, 1}));
+        box = world.CreateCollider(BoxDesc({0, 3, 0}, {0.25f, 0.25f, 0.25f}, Motion::Dynamic));
+        StepFor(world, 4);
+    }
+};
+
 }  // namespace
 
 TEST(Triggers, KinematicBodyPassingThroughReportsEnterStayExit) {
@@ -154,12 +167,35 @@ TEST(Triggers, ReportsComeInPairOrder) {
 }
 
 TEST(Triggers, DoNotCollideAndKeepSeeingASleepingBody) {
-    PhysicsWorld world;
-    AddFloor(world);
-    world.CreateCollider(TriggerBox({0, 1, 0}, {1, 1, 1}));
-    const ColliderHandle box = world.CreateCollider(BoxDesc({0, 3, 0}, {0.25f, 0.25f, 0.25f}, Motion::Dynamic));
-    StepFor(world, 4);
-    EXPECT_NEAR(world.GetPosition(box).y, 0.25f, 0.01f) << "fell through the trigger onto the floor";
-    EXPECT_TRUE(world.IsSleeping(box));
-    EXPECT_EQ(StepAndReport(world), "S1:2");
+    SleeperInTrigger s;
+    EXPECT_NEAR(s.world.GetPosition(s.box).y, 0.25f, 0.01f) << "fell through the trigger onto the floor";
+    EXPECT_TRUE(s.world.IsSleeping(s.box));
+    EXPECT_EQ(StepAndReport(s.world), "S1:2");
+}
+
+// A pair with a fixed trigger and a sleeping body skips its shape test; moving either side must still
+// end the overlap with an exit, and putting it back must start it again.
+TEST(Triggers, ASleepingBodyExitsWhenEitherSideIsMovedAway) {
+    struct Case {
+        const char* name;
+        bool moveTrigger;  // else the body is placed elsewhere
+    };
+    for (const Case c : {Case{"trigger moved", true}, Case{"body moved", false}}) {
+        SCOPED_TRACE(c.name);
+        SleeperInTrigger s;
+        PhysicsWorld& world = s.world;
+        const ColliderHandle trigger = s.trigger, box = s.box;
+        ASSERT_TRUE(world.IsSleeping(box));
+        EXPECT_EQ(StepAndReport(world), "S1:2");
+        if (c.moveTrigger) {
+            world.SetPose(trigger, {5, 1, 0}, Quaternion::Identity());
+        } else {
+            world.SetPose(box, {5, 0.25f, 0}, Quaternion::Identity());
+        }
+        EXPECT_EQ(StepAndReport(world), "X1:2");
+        EXPECT_EQ(StepAndReport(world), "");
+        world.SetPose(trigger, {5, 1, 0}, Quaternion::Identity());
+        world.SetPose(box, {5, 0.25f, 0}, Quaternion::Identity());
+        EXPECT_EQ(StepAndReport(world), "E1:2");
+    }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RenderTestScene.h"
+#include "TestRigs.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -73,9 +74,9 @@ TEST_F(RenderSceneFileTest, LoadsEveryRenderComponentAndTheMaterialsSection) {
     EXPECT_EQ(main->nearClipPlane, 0.5f);
     EXPECT_EQ(main->farClipPlane, 200.0f);
 
-    GameObject* hero = scene.FindByPath("Hero");
-    EXPECT_EQ(hero->GetComponent<Animator>()->Rig(), AnimatorRig::Hero);
-    const ParticleSystem* ps = hero->GetComponent<ParticleSystem>();
+    GameObject* walker = scene.FindByPath("Walker");
+    EXPECT_EQ(&walker->GetComponent<Animator>()->Rig(), &rendertest::WalkerRig());  // by its registered name
+    const ParticleSystem* ps = walker->GetComponent<ParticleSystem>();
     EXPECT_TRUE(ps->looping);
     EXPECT_EQ(ps->duration, 2.0f);
     EXPECT_EQ(ps->startColor.a, 0x80 / 255.0f);
@@ -116,6 +117,8 @@ TEST_F(RenderSceneFileTest, EveryFaultIsOneErrorAndChangesNoMaterial) {
         {R"({"objects": [{"components": [{"type": "MaterialHolder", "fields": {"material": 3}}]}]})",
          "/objects/0/components/0/fields/material: expected a material name or null"},
         {R"({"objects": [{"components": [{"type": "Animator", "fields": {"rig": "dragon"}}]}]})",
+         "/objects/0/components/0/fields/rig: expected a rig name: \"none\", \"test.statue\" or \"test.walker\""},
+        {R"({"objects": [{"components": [{"type": "Animator", "fields": {"rig": 1}}]}]})",
          "/objects/0/components/0/fields/rig: expected a rig name"},
     };
     for (const Case& c : cases) {

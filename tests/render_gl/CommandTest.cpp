@@ -48,6 +48,29 @@ TEST(ScreenshotCommand, WritesThePictureOfTheFrameAtTheAskedTime) {
     EXPECT_GT(green, 100);
 }
 
+// One seed: the same command twice prints the same events and draws the same picture,
+// byte for byte; here a second after the first level is won (the celebration's
+// particles in the air, the hero in his finish pose).
+TEST(ScreenshotCommand, TheSameCommandWithOneSeedRepeatsByteForByte) {
+    TempFolder tmp;
+    std::string pictures[2], events[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string png = tmp.File("shot" + std::to_string(run) + ".png");
+        const std::string out = tmp.File("events" + std::to_string(run) + ".txt");
+        const int code = RunProgram(Cutpath({"screenshot", "--level", CUTPATH_SOURCE_DIR "/assets/levels/01.json",
+                                             "--input", CUTPATH_SOURCE_DIR "/assets/levels/01.solution.jsonl", "--seed",
+                                             "5", "--events", "--at", "6.3", "--out", png}),
+                                    {}, out, tmp.File("err.txt"), LIMIT_SECONDS);
+        ASSERT_EQ(code, 0) << ReadText(tmp.File("err.txt"));
+        pictures[run] = ReadText(png);
+        events[run] = ReadText(out);
+    }
+    EXPECT_NE(events[0].find("\"level_completed\""), std::string::npos) << events[0];
+    EXPECT_TRUE(events[0] == events[1]);
+    EXPECT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the two pictures differ";
+}
+
 struct BadCall {
     const char* what;
     std::vector<std::string> words;
@@ -66,6 +89,11 @@ TEST(ScreenshotCommand, RefusesBadCallsWithOneLine) {
          {"screenshot", "--seconds", "2", "--out", tmp.File("a.png")},
          2,
          "give the frame's game time with --at"},
+        {"negative seed", {"screenshot", "--seed", "-1", "--out", tmp.File("a.png")}, 2, "--seed takes a whole number"},
+        {"seed too big",
+         {"screenshot", "--seed", "18446744073709551616", "--out", tmp.File("a.png")},
+         2,
+         "--seed takes a whole number"},
         {"unknown option", {"screenshot", "--fast", "--out", tmp.File("a.png")}, 2, "unknown option \"--fast\""},
         {"missing scene", {"screenshot", "--scene", tmp.File("none.json"), "--out", tmp.File("a.png")}, 1, "none.json"},
         {"unwritable picture",

@@ -4,16 +4,43 @@
 
 #include <memory>
 
+#include "platform/render/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RigPartBuilder.h"
 #include "platform/render/gl/DrawList.h"
-#include "platform/render/gl/RigPose.h"
+#include "platform/render/gl/ShapeMeshes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/time/Time.h"
+#include "support/AllocationCounter.h"
 
 namespace rendergl {
 namespace {
+
+// A rig of this test's own: a post of two boxes that leans with its state's clock,
+// with a lantern (a sphere and a cylinder) drawn at its child "Lantern".
+constexpr engine::Color POST{0.1f, 0.2f, 0.3f, 1.0f};
+constexpr engine::Color LANTERN{0.9f, 0.8f, 0.1f, 1.0f};
+
+void PosePost(const engine::RigPoseInput& pose, std::vector<engine::RigPart>& out) {
+    engine::RigPartBuilder b(out);
+    b.Push({0, 0, 0}, {10.0f * pose.normalizedTime, 0, 0});
+    b.Part(engine::PartShape::Box, {0, 0.5f, 0}, {0.2f, 1, 0.2f}, POST);
+    b.Part(engine::PartShape::Box, {0, 1.0f, 0.2f}, {0.1f, 0.1f, 0.4f}, POST);
+    b.Pop();
+}
+
+void PoseLantern(const engine::RigPoseInput&, std::vector<engine::RigPart>& out) {
+    engine::RigPartBuilder b(out);
+    b.Part(engine::PartShape::Sphere, {0, 0, 0}, {0.3f, 0.3f, 0.3f}, LANTERN);
+    b.Part(engine::PartShape::Cylinder, {0, 0.5f, 0}, {0.05f, 1, 0.05f}, LANTERN);  // reaches 1 up
+}
+
+constexpr engine::AnimatorStateInfo POST_STATES[] = {{"Stand", 1.0f, true, false}};
+constexpr engine::RigAttachment POST_ATTACHMENTS[] = {{"Lantern", PoseLantern}};
+constexpr engine::AnimatorRigDef POST_RIG{"test.post", POST_STATES, {}, 0, nullptr, {PosePost, POST_ATTACHMENTS}};
+ENGINE_REGISTER_ANIMATOR_RIG(POST_RIG);
 
 constexpr const char* SCENE = R"({
   "materials": { "dl.red": { "color": "#ff0000", "innerColor": "#ffff00", "texture": "sprites/panel.png" } },
@@ -27,8 +54,9 @@ constexpr const char* SCENE = R"({
         { "type": "MeshFilter", "fields": { "mesh": { "box": [1, 1, 1] } } }, { "type": "MeshRenderer" } ] },
     { "name": "Flat", "scale": [1, 0, 1], "components": [
         { "type": "MeshFilter", "fields": { "mesh": { "box": [1, 1, 1] } } }, { "type": "MeshRenderer" } ] },
-    { "name": "Princess", "position": [5, 0, 0], "components": [ { "type": "Animator", "fields": { "rig": "princess" } } ],
-      "children": [ { "name": "Cage", "position": [0, 1, 0] } ] },
+    { "name": "Post", "position": [5, 0, 0], "components": [ { "type": "Animator", "fields": { "rig": "test.post" } } ],
+      "children": [ { "name": "Lantern", "position": [0, 1, 0] } ] },
+    { "name": "Plain", "components": [ { "type": "Animator" } ] },
     { "name": "Sparks", "components": [ { "type": "ParticleSystem", "fields": { "burstCount": 5, "emissionRate": 0, "playOnAwake": true } } ] },
     { "name": "Spent", "components": [ { "type": "ParticleSystem", "fields": { "burstCount": 0, "emissionRate": 0 } } ] }
   ] })";
@@ -52,9 +80,9 @@ protected:
         engine::gl::CollectDrawList(scene, list);
         return list;
     }
-    size_t CageParts(const engine::gl::DrawList& list) {
+    static size_t Coloured(const engine::gl::DrawList& list, const engine::Color& c) {
         size_t n = 0;
-        for (const auto& item : list.items) n += item.color == engine::gl::RigColors::CAGE ? 1 : 0;
+        for (const auto& item : list.items) n += item.color == c ? 1 : 0;
         return n;
     }
     engine::Scene scene;
@@ -74,33 +102,65 @@ TEST_F(DrawListTest, MeshesWithRenderersInTheirMaterial) {
     const engine::gl::DrawItem& bare = list.items[1];                        // no material: grey, no texture
     EXPECT_EQ(bare.color, engine::gl::NO_MATERIAL_COLOR);
     EXPECT_EQ(bare.texture, nullptr);
-    // Nothing for a mesh without a renderer, an inactive object or a flattened one: the rest is the princess.
-    std::vector<engine::gl::RigPart> princess, cage;
-    engine::gl::PoseRig(engine::AnimatorRig::Princess, engine::AnimatorState::Idle, 0, 0, princess);
-    engine::gl::PoseCage(cage);
-    EXPECT_EQ(list.items.size(), 2 + princess.size() + cage.size());
+    // Nothing for a mesh without a renderer, an inactive object, a flattened one or an animator
+    // without a rig: the rest is the post and its lantern, in that order.
+    ASSERT_EQ(list.items.size(), 2u + 2u + 2u);
+    EXPECT_EQ(list.items[2].color, POST);
+    EXPECT_EQ(list.items[2].innerColor, POST);
+    EXPECT_EQ(list.items[2].mesh, engine::gl::ShapeMesh(engine::PartShape::Box));
+    EXPECT_EQ(list.items[4].color, LANTERN);
+    EXPECT_EQ(list.items[4].mesh, engine::gl::ShapeMesh(engine::PartShape::Sphere));
+    EXPECT_EQ(list.items[5].mesh, engine::gl::ShapeMesh(engine::PartShape::Cylinder));
+    EXPECT_EQ(list.items[2].worldBounds.center, (engine::Vector3{5, 0.5f, 0}));  // at the object, unturned at 0
 }
 
-TEST_F(DrawListTest, TheCageFollowsItsObjectUntilItShrinksAway) {
-    engine::Transform* cage = scene.FindByPath("Princess/Cage")->GetTransform();
-    std::vector<engine::gl::RigPart> bars;
-    engine::gl::PoseCage(bars);
-    EXPECT_EQ(CageParts(Collect()), bars.size());
+TEST_F(DrawListTest, AModelIsPosedFromItsAnimatorsClock) {
+    for (int i = 0; i < 30; ++i) scene.RunFrame(1.0f / 60.0f);  // half a cycle: leaning 5 degrees forward
+    const engine::gl::DrawList list = Collect();
+    ASSERT_EQ(list.items.size(), 6u);
+    EXPECT_NEAR(list.items[2].worldBounds.center.z, 0.5f * std::sin(5.0f * 3.14159265f / 180.0f), 1e-3f);
+}
 
-    cage->SetLocalPosition({0, 6, 0});
-    cage->SetLocalScale({0.5f, 0.5f, 0.5f});
+TEST_F(DrawListTest, AnAttachmentFollowsItsChildUntilItShrinksAway) {
+    engine::Transform* lantern = scene.FindByPath("Post/Lantern")->GetTransform();
+    EXPECT_EQ(Coloured(Collect(), LANTERN), 2u);
+
+    lantern->SetLocalPosition({0, 6, 0});
+    lantern->SetLocalScale({0.5f, 0.5f, 0.5f});
     const engine::gl::DrawList half = Collect();
-    float lowest = 1e9f;
+    float highest = -1e9f;
     for (const auto& item : half.items) {
-        if (item.color == engine::gl::RigColors::CAGE) lowest = std::min(lowest, item.worldBounds.Min().y);
+        if (item.color == LANTERN) highest = std::max(highest, item.worldBounds.Max().y);
     }
-    EXPECT_NEAR(lowest, 6.0f - 0.5f, 0.05f);  // its floor ring, half size, below the raised cage
+    EXPECT_NEAR(highest, 6.0f + 0.5f, 1e-4f);  // its rod, half size, above the raised child
 
-    cage->SetLocalScale({0, 0, 0});
-    EXPECT_EQ(CageParts(Collect()), 0u);
-    cage->SetLocalScale({1, 1, 1});
-    cage->GetGameObject()->SetActive(false);
-    EXPECT_EQ(CageParts(Collect()), 0u);
+    lantern->SetLocalScale({0, 0, 0});
+    EXPECT_EQ(Coloured(Collect(), LANTERN), 0u);
+    lantern->SetLocalScale({1, 1, 1});
+    lantern->GetGameObject()->SetActive(false);
+    EXPECT_EQ(Coloured(Collect(), LANTERN), 0u);
+    EXPECT_EQ(Coloured(Collect(), POST), 2u);  // the model itself stays
+    // Renamed away, the child is no longer the attachment's.
+    lantern->GetGameObject()->SetActive(true);
+    lantern->GetGameObject()->SetName("Lamp");
+    EXPECT_EQ(Coloured(Collect(), LANTERN), 0u);
+}
+
+TEST_F(DrawListTest, SteadyFramesCollectWithoutAllocating) {
+    // The animator is stepped by hand: the frame loop's own steps are not under test here.
+    engine::Animator* post = scene.FindByPath("Post")->GetComponent<engine::Animator>();
+    engine::gl::DrawList list;
+    engine::gl::CollectDrawList(scene, list);  // the list's storage, once
+    const long before = testsupport::Allocations();
+    size_t items = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine::Time::Advance(1.0f / 60.0f);
+        post->Update();
+        engine::gl::CollectDrawList(scene, list);
+        items += list.items.size();
+    }
+    EXPECT_EQ(testsupport::Allocations() - before, 0);
+    EXPECT_EQ(items, 120u * 6u);
 }
 
 TEST_F(DrawListTest, ParticleSystemsWithLiveParticlesOnly) {

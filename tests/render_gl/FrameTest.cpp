@@ -10,7 +10,6 @@
 #include "framework/events/AdsEventRecords.h"
 #include "framework/events/GlobalEvents.h"
 #include "game/cutting/SlicedObject.h"
-#include "platform/render/gl/RigPose.h"
 #include "platform/render/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"

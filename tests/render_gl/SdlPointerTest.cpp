@@ -68,11 +68,15 @@ TEST_F(SdlPointerTest, TheMouseDrivesThePointerInPixelsFromTheBottomLeft) {
     s = Frame(pointer);
     EXPECT_TRUE(!s.pressed && s.held);
     EXPECT_EQ(s.position, (engine::Vector2{50, H - 100}));
-    // A release and a new press between two frames are both seen in the next one.
+    // A release and a new press between two frames are seen in the next two, each where it happened.
     pointer.Handle(Mouse(SDL_MOUSEBUTTONUP, 60, 100));
     pointer.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 70, 100));
     s = Frame(pointer);
-    EXPECT_TRUE(s.pressed && s.released && s.held);
+    EXPECT_TRUE(s.released && !s.pressed && !s.held);
+    EXPECT_EQ(s.position, (engine::Vector2{60, H - 100}));
+    s = Frame(pointer);
+    EXPECT_TRUE(s.pressed && !s.released && s.held);
+    EXPECT_EQ(s.position, (engine::Vector2{70, H - 100}));
     // Other buttons do nothing.
     SDL_Event right = Mouse(SDL_MOUSEBUTTONUP, 0, 0);
     right.button.button = SDL_BUTTON_RIGHT;
@@ -100,6 +104,29 @@ TEST_F(SdlPointerTest, TheFirstFingerIsThePointerAndMadeUpMouseEventsAreIgnored)
     s = Frame(pointer);
     EXPECT_TRUE(s.released && !s.held);
     EXPECT_EQ(s.position, (engine::Vector2{0.5f * W, 0.5f * H}));
+}
+
+TEST_F(SdlPointerTest, AFastSwipeBetweenTwoFramesIsPressedWhereTheFingerWentDown) {
+    cutpath::SdlPointer pointer(window);
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 300));
+    pointer.Handle(Mouse(SDL_MOUSEMOTION, 100, 250));
+    pointer.Handle(Mouse(SDL_MOUSEMOTION, 100, 200));
+    engine::PointerState s = Frame(pointer);
+    EXPECT_TRUE(s.pressed && s.held);
+    EXPECT_EQ(s.position, (engine::Vector2{100, H - 300}));
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONUP, 100, 150));
+    s = Frame(pointer);  // the moves, then the release
+    EXPECT_TRUE(s.released && !s.held);
+    EXPECT_EQ(s.position, (engine::Vector2{100, H - 150}));
+    // A quick click inside one frame: pressed in one frame, released in the next.
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
+    pointer.Handle(Mouse(SDL_MOUSEBUTTONUP, 20, 20));
+    s = Frame(pointer);
+    EXPECT_TRUE(s.pressed && s.held && !s.released);
+    s = Frame(pointer);
+    EXPECT_TRUE(s.released && !s.held && !s.pressed);
+    s = Frame(pointer);
+    EXPECT_TRUE(!s.released && !s.pressed && !s.held);
 }
 
 TEST_F(SdlPointerTest, LosingTheWindowsFocusReleasesAHeldPointer) {

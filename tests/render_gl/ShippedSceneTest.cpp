@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/actors/rigs/HeroRig.h"
 #include "game/cutting/SlicedObject.h"
 #include "game/ui/BackgroundUnit.h"
 #include "game/ui/SceneUI.h"
@@ -39,7 +40,7 @@ TEST(ShippedScene, TheFirstLevelShowsTheHeroTheBlocksTheBackdropAndTheLevelLabel
 
     engine::GameObject* hero = nullptr;
     for (engine::Animator* a : game.Scene().FindObjectsOfType<engine::Animator>()) {
-        if (a->Rig() == engine::AnimatorRig::Hero) hero = a->GetGameObject();
+        if (&a->Rig() == &HeroRig()) hero = a->GetGameObject();
     }
     ASSERT_NE(hero, nullptr) << "no hero in the first level";
     const engine::Vector3 chest = game.Project(hero->GetTransform()->Position() + engine::Vector3{0.0f, 0.9f, 0.0f});

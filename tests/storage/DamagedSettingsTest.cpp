@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -34,10 +37,28 @@ void WriteCorruptSettingsFile(const std::string& path) {
     WriteFile(path, bytes);
 }
 
+// What stands where settings.db goes: a damaged file, or something that is no file at all.
+enum class Kind { FILE, DIRECTORY, LINK };
+
 struct DamageCase {
     const char* name;
     std::function<void(const std::string& path)> make;
+    Kind kind = Kind::FILE;
 };
+
+// What the thing at `path` holds, to compare before and after the move: a file's bytes,
+// a link's target, a directory's entries.
+std::string Contents(const std::string& path, Kind kind) {
+    std::error_code ec;
+    switch (kind) {
+        case Kind::FILE: return ReadFile(path);
+        case Kind::LINK: return fs::read_symlink(path, ec).string();
+        case Kind::DIRECTORY: break;
+    }
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(path, ec)) names += entry.path().filename().string() + ";";
+    return names;
+}
 
 const std::vector<DamageCase>& DamageCases() {
     static const std::vector<DamageCase> cases = {
@@ -60,19 +81,17 @@ const std::vector<DamageCase>& DamageCases() {
          }},
         {"settings table of another shape",
          [](const std::string& path) { SqliteProbe(path).Exec("CREATE TABLE settings (key TEXT, value TEXT)"); }},
-        {"row that is not an integer",
-         [](const std::string& path) {
-             SqliteProbe(path).Exec(
-                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                 "INSERT INTO settings VALUES ('level', 'three')");
-         }},
-        {"value out of 32-bit range",
-         [](const std::string& path) {
-             SqliteProbe(path).Exec(
-                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID;"
-                 "INSERT INTO settings VALUES ('level', 4294967296)");
-         }},
         {"corrupt page", WriteCorruptSettingsFile},
+        {"a directory",
+         [](const std::string& path) {
+             fs::create_directory(path);
+             WriteFile(path + "/inside", "kept");
+         },
+         Kind::DIRECTORY},
+        {"a dangling symbolic link", [](const std::string& path) { fs::create_symlink(path + ".gone", path); },
+         Kind::LINK},
+        {"a link to /dev/null", [](const std::string& path) { fs::create_symlink("/dev/null", path); }, Kind::LINK},
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, Kind::FILE},
     };
     return cases;
 }
@@ -106,7 +125,8 @@ TEST(DamagedSettings, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
         TempDir tmp;
         const std::string path = tmp / StoredSettings::FILE_NAME;
         c.make(path);
-        const std::string damagedBytes = ReadFile(path);
+        const bool pipe = fs::is_fifo(path);  // reading it would wait for a writer
+        const std::string damaged = pipe ? "" : Contents(path, c.kind);
         const bool hadWal = fs::exists(path + "-wal");
 
         Debug::ScopedCapture log;
@@ -123,7 +143,11 @@ TEST(DamagedSettings, IsMovedAsideWithOneLogLineAndAFreshStoreWorks) {
         EXPECT_NE(line.find(path + " "), std::string::npos) << line;
         const std::string moved = MovedPath(line);
         ASSERT_TRUE(IsDamagedName(moved, path)) << line;
-        EXPECT_TRUE(ReadFile(moved) == damagedBytes) << "the moved file was changed";
+        if (pipe) {
+            EXPECT_TRUE(fs::is_fifo(moved));
+        } else {
+            EXPECT_TRUE(Contents(moved, c.kind) == damaged) << "what was moved aside was changed";
+        }
         if (hadWal) {
             // SQLite rebuilds the -shm index on open; the -wal keeps its bytes.
             EXPECT_EQ(ReadFile(moved + "-wal"), "garbage wal");
@@ -174,6 +198,78 @@ TEST(DamagedSettings, ALockedFileIsNeverMovedAside) {
     holder.Exec("COMMIT");
     EXPECT_EQ(FilesIn(tmp.Path()), std::vector<std::string>{"settings.db"});
     EXPECT_EQ(holder.Rows(), (std::map<std::string, int>{{"level", 8}}));
+}
+
+struct BadRowCase {
+    const char* name;
+    const char* row;       // SQL values of the bad row: key, value
+    const char* shownKey;  // how the log line names its key
+};
+
+// One row that does not hold a text key and a 32-bit integer, in a table that is not
+// STRICT: it is left out with one log line; every other key loads, the file stays, and
+// writing that key later replaces the row.
+TEST(DamagedSettings, ABadRowIsLeftOutAndTheOtherValuesAreKept) {
+    const BadRowCase cases[] = {
+        {"text", "('Level', 'abc')", "'Level'"},
+        {"a fraction", "('Level', 3.7)", "'Level'"},
+        {"a big real", "('Level', 1e10)", "'Level'"},
+        {"above 32 bits", "('Level', 4294967296)", "'Level'"},
+        {"below 32 bits", "('Level', -2147483649)", "'Level'"},
+        {"a blob", "('Level', x'01')", "'Level'"},
+        {"a blob for a key", "(x'4c', 5)", "a blob"},
+    };
+    for (const BadRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string path = tmp / StoredSettings::FILE_NAME;
+        SqliteProbe(path).Exec(
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+            "INSERT INTO settings VALUES ('CurrentLevelNumber', 4), " +
+            std::string(c.row) + ", ('Vibration', 0)");
+        Debug::ScopedCapture log;
+        {
+            StoredSettings store;
+            ASSERT_TRUE(store.Open(tmp.Path()));
+            EXPECT_EQ(store.GetInt("CurrentLevelNumber"), 4);
+            EXPECT_EQ(store.GetInt("Vibration", 1), 0);
+            EXPECT_FALSE(store.HasKey("Level"));
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines()[0].find(c.shownKey), std::string::npos) << log.Lines()[0];
+            EXPECT_EQ(log.Lines()[0].find("moved"), std::string::npos) << log.Lines()[0];
+            store.SetInt("Level", 5);
+        }
+        EXPECT_EQ(FilesIn(tmp.Path()), std::vector<std::string>{"settings.db"});
+        StoredSettings reopened;
+        ASSERT_TRUE(reopened.Open(tmp.Path()));
+        EXPECT_EQ(reopened.GetInt("Level"), 5);
+        EXPECT_EQ(reopened.GetInt("CurrentLevelNumber"), 4);
+    }
+}
+
+// In the frame loop a save never waits for another process's lock: the frame-end write
+// fails at once (a busy wait took 2 s each time), the values stay pending, and the write
+// is tried again RETRY_FRAMES frames later until the file can be written.
+TEST(DamagedSettings, ALockedFileNeverStallsAFrameAndIsWrittenOnceFree) {
+    TempDir tmp;
+    Debug::ScopedCapture log;
+    StoredSettings store;
+    ASSERT_TRUE(store.Open(tmp.Path()));
+    store.SetSavesAtFrameEnd(true);
+    SqliteProbe holder(store.FilePath());
+    holder.Exec("BEGIN IMMEDIATE");  // another process writing: holds the write lock
+    store.SetInt("Level", 2);
+    EXPECT_TRUE(store.Save());
+    const auto started = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 3 * StoredSettings::RETRY_FRAMES; ++frame) store.EndFrame();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_EQ(store.PendingCount(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);  // one line for the whole failing stretch
+    holder.Exec("COMMIT");
+    for (int frame = 0; frame < StoredSettings::RETRY_FRAMES; ++frame) store.EndFrame();
+    EXPECT_EQ(store.PendingCount(), 0u);
+    EXPECT_EQ(holder.Rows(), (std::map<std::string, int>{{"Level", 2}}));
+    store.SetSavesAtFrameEnd(false);
 }
 
 }  // namespace

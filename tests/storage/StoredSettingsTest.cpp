@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/services/DebugLog.h"
 #include "platform/storage/StoredSettings.h"
@@ -183,6 +186,40 @@ TEST(StoredSettings, AFailedSaveKeepsTheChangesPending) {
     EXPECT_EQ(store.PendingCount(), 1u);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(probe.Rows(), (std::map<std::string, int>{{"a", 1}}));
+}
+
+// Counts what the store tells its sync, and whether the file already held the write then.
+class RecordingSync final : public StorageSync {
+public:
+    explicit RecordingSync(std::vector<std::map<std::string, int>>& seen) : seen_(seen) {}
+    void AfterWrite(const std::string& filePath) override { seen_.push_back(SqliteProbe(filePath).Rows()); }
+
+private:
+    std::vector<std::map<std::string, int>>& seen_;
+};
+
+TEST(StoredSettings, TheSyncHearsOfEveryWriteAfterItIsInTheFileAndOfNothingElse) {
+    TempDir tmp;
+    Debug::ScopedCapture log;
+    std::vector<std::map<std::string, int>> seen;
+    StoredSettings store;
+    store.SetSync(std::make_unique<RecordingSync>(seen));
+    store.SetInt("memory", 1);
+    EXPECT_TRUE(store.Save());  // in memory only: no file, nothing to carry on
+    EXPECT_TRUE(seen.empty());
+
+    ASSERT_TRUE(store.Open(tmp.Path()));
+    EXPECT_TRUE(seen.empty());  // opening writes no values
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("a", 2);
+    store.SetInt("a", 1);  // back to what the file holds
+    ASSERT_TRUE(store.Save());
+    store.SetInt("b", 2);
+    store.Close();  // the closing save writes too
+    EXPECT_EQ(seen, (std::vector<std::map<std::string, int>>{{{"a", 1}}, {{"a", 1}, {"b", 2}}}));
+
+    EXPECT_NE(store.SetSync(nullptr), nullptr);  // hands the sync back
 }
 
 TEST(StoredSettings, GlobalStoreIsOneInstanceThatReopens) {

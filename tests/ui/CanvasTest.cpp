@@ -15,6 +15,7 @@ struct ScaleCase {
     int width, height;  // screen pixels
     float match;        // matchWidthOrHeight
     float expected;     // scale factor
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 }  // namespace
@@ -31,11 +32,19 @@ TEST_F(UiTest, ScaleFactorFollowsTheScreenFromTheReferenceResolution) {
         {"landscape, blend cancels", 1920, 1080, 0.5f, 1.0f},
         {"landscape, width matched", 1920, 1080, 0.0f, 1920.0f / 1080.0f},
         {"match outside 0..1 is clamped", 1440, 1920, 3.0f, 1.0f},
+        {"expand, portrait phone: as the width", 1080, 2400, 0.0f, 1.0f, ScreenMatchMode::Expand},
+        {"expand, landscape: the height, so the layout fits", 1920, 1080, 0.0f, 1080.0f / 1920.0f,
+         ScreenMatchMode::Expand},
+        {"expand ignores the blend", 1440, 1920, 1.0f, 1.0f, ScreenMatchMode::Expand},
+        {"shrink, landscape: the width, so the layout covers", 1920, 1080, 1.0f, 1920.0f / 1080.0f,
+         ScreenMatchMode::Shrink},
+        {"shrink, taller phone: the height", 1080, 2400, 0.0f, 2400.0f / 1920.0f, ScreenMatchMode::Shrink},
     };
     Canvas* canvas = MakeCanvas(scene);
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.name);
         Screen::SetSize(c.width, c.height);
+        canvas->SetMatchMode(c.mode);
         canvas->SetMatchWidthOrHeight(c.match);  // lays out again at once
         EXPECT_NEAR(canvas->ScaleFactor(), c.expected, 1e-5f);
         EXPECT_NEAR(canvas->ScaleFactorFor({float(c.width), float(c.height)}), c.expected, 1e-5f);

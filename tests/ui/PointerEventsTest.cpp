@@ -1,4 +1,5 @@
 #include "PointerEventsTest.h"
+#include "support/BatchedPointer.h"
 
 #include <functional>
 
@@ -72,12 +73,12 @@ TEST(PointerEvents, ReachTheRightHandlers) {
             {"frame": 3, "type": "move", )" AT_OTHER R"(}
             {"frame": 4, "type": "move", )" AT_OTHER "}",
          "Button:move Button:move Other:move"},
-        {"a release and a new press inside one frame end the old press first", NoSetup,
+        {"a release and a new press due in one frame come one per frame: the release clicks first", NoSetup,
          R"({"frame": 1, "type": "down", )" AT_BUTTON R"(}
             {"frame": 3, "type": "up", )" AT_BUTTON R"(}
             {"frame": 3, "type": "down", )" AT_OTHER R"(}
             {"frame": 5, "type": "up", )" AT_OTHER "}",
-         "Button:down Button:up Other:down Other:up Other:click"},
+         "Button:down Button:up Button:click Other:down Other:up Other:click"},
         {"a later sibling covers an earlier one",
          [](PointerScreen& t) {
              RectTransform* cover = MakeImage(t.scene, "Cover", t.panel->GetTransform(), {50, 0}, {300, 100});
@@ -159,12 +160,33 @@ TEST(PointerEvents, APressedElementDestroyedBeforeTheReleaseGetsNothingMore) {
     EXPECT_EQ(JoinedPointerLog(), "Button:down");  // Back got the release hit, but not the press
 }
 
+// A release and a new press that a backend reports in the same frame: the old press
+// ends (up, no click: the release is not where the new press is) before the new one.
+TEST(PointerEvents, AReleaseAndANewPressInOneFrameEndTheOldPressFirst) {
+    PointerScreen t;
+    t.Load(R"({"frame": 1, "type": "down", )" AT_BUTTON "}");
+    t.RunFrames(2);
+    using testsupport::BatchedPointer;
+    const int frame = engine::Time::FrameCount() + 1;
+    engine::Input::SetBackend(std::make_unique<BatchedPointer>(
+        std::vector<BatchedPointer::Action>{{frame, engine::PointerAction::UP, {540, 560}},
+                                            {frame, engine::PointerAction::DOWN, {540, 560}},
+                                            {frame + 2, engine::PointerAction::UP, {540, 560}}}));
+    t.RunFrames(4);
+    EXPECT_EQ(JoinedPointerLog(), "Button:down Button:up Other:down Other:up Other:click");
+}
+
 // A handler that rebuilds the screen inside its notification (a click that shows the next
-// screen) changes nothing for the rest of that step.
+// screen) changes nothing for the rest of that step: here a press and its release that a
+// backend reports in one frame.
 TEST(PointerEvents, AHandlerMayChangeTheTreeWhileBeingNotified) {
     PointerScreen t;
     t.button->GetGameObject()->AddComponent<Rebuilder>();
-    EXPECT_EQ(t.Play(R"({"frame": 1, "type": "tap", )" AT_BUTTON "}", 3),
+    using testsupport::BatchedPointer;
+    engine::Input::SetBackend(std::make_unique<BatchedPointer>(std::vector<BatchedPointer::Action>{
+        {1, engine::PointerAction::DOWN, {540, 960}}, {1, engine::PointerAction::UP, {540, 960}}}));
+    t.RunFrames(3);
+    EXPECT_EQ(JoinedPointerLog(),
               "Button:down Button:up Button:click Button:click Button:click Button:click Button:click Button:click "
               "Button:click Button:click Button:click");
 }

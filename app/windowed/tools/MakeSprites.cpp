@@ -1,6 +1,6 @@
 // cutpath_make_sprites: draws the game's sprites (the restart button, a tintable
-// button and panel, the vibration toggle's
-// two pictures, the tutorial hand, the cut line's bar and markers, the cloud
+// button and panel, the vibration and sound toggles'
+// two pictures each, the tutorial hand, the cut line's bar and markers, the cloud
 // panorama of the sky) as PNG files into a folder, by default assets/sprites.
 //
 //   cutpath_make_sprites [OUT_DIR]
@@ -168,26 +168,68 @@ void Phone(Canvas& c, Rgba body) {
     c.Fill([](float x, float y) { return Circle(x, y, 128, 196, 6); }, {0.85f, 0.92f, 1.0f, 1});
 }
 
-void VibrationPictures(const std::string& dir, std::vector<std::string>& failed) {
+// The two pictures of a settings toggle, <name>_on.png and <name>_off.png, on a white disc:
+// the icon in dark with its marks for on, greyed and struck through in red for off.
+void TogglePictures(const std::string& dir, const std::string& name, const std::function<void(Canvas&, Rgba)>& icon,
+                    const std::function<void(Canvas&, Rgba)>& marks, std::vector<std::string>& failed) {
     const Rgba dark{0.16f, 0.18f, 0.26f, 1};
     Canvas on(256, 256);
     on.Fill([](float x, float y) { return Circle(x, y, 128, 128, 120); }, {1, 1, 1, 0.9f});
-    Phone(on, dark);
-    for (int side : {-1, 1}) {
-        for (int k = 0; k < 2; ++k) {
-            const float r = 70.0f + 22.0f * static_cast<float>(k);
-            const float a0 = side > 0 ? -0.45f : PI - 0.45f;
-            on.Fill([&](float x, float y) { return Arc(x, y, 128, 128, r, 5, a0, a0 + 0.9f); }, dark);
-        }
-    }
-    if (!on.Save(dir + "/vibration_on.png")) failed.push_back("vibration_on.png");
+    icon(on, dark);
+    marks(on, dark);
+    if (!on.Save(dir + "/" + name + "_on.png")) failed.push_back(name + "_on.png");
 
     Canvas off(256, 256);
     off.Fill([](float x, float y) { return Circle(x, y, 128, 128, 120); }, {1, 1, 1, 0.9f});
-    Phone(off, {0.55f, 0.57f, 0.62f, 1});
+    icon(off, {0.55f, 0.57f, 0.62f, 1});
     off.Fill([](float x, float y) { return Capsule(x, y, 58, 58, 198, 198, 12); }, {1, 1, 1, 1});
     off.Fill([](float x, float y) { return Capsule(x, y, 62, 62, 194, 194, 8); }, {0.90f, 0.20f, 0.20f, 1});
-    if (!off.Save(dir + "/vibration_off.png")) failed.push_back("vibration_off.png");
+    if (!off.Save(dir + "/" + name + "_off.png")) failed.push_back(name + "_off.png");
+}
+
+// A loudspeaker, its cone opening to the right, centred a little left of the middle.
+void Speaker(Canvas& c, Rgba body) {
+    c.Fill([](float x, float y) { return RoundRect(x, y, 90, 128, 18, 26, 5); }, body);
+    // The cone: a convex quad as the largest of its edges' signed line distances (exact inside and
+    // along the edges, which is all one pixel of antialiasing needs).
+    c.Fill(
+        [](float x, float y) {
+            const float q[4][2] = {{100, 102}, {146, 62}, {146, 194}, {100, 154}};
+            float d = -1e9f;
+            for (int i = 0; i < 4; ++i) {
+                const float* a = q[i];
+                const float* b = q[(i + 1) % 4];
+                const float ex = b[0] - a[0], ey = b[1] - a[1], len = std::hypot(ex, ey);
+                d = std::max(d, (ey * (x - a[0]) - ex * (y - a[1])) / len);
+            }
+            return d;
+        },
+        body);
+}
+
+// The vibration toggle: a phone between buzz arcs; the sound toggle: a speaker and its waves.
+void TogglesPictures(const std::string& dir, std::vector<std::string>& failed) {
+    TogglePictures(
+        dir, "vibration", Phone,
+        [](Canvas& c, Rgba ink) {
+            for (int side : {-1, 1}) {
+                for (int k = 0; k < 2; ++k) {
+                    const float r = 70.0f + 22.0f * static_cast<float>(k);
+                    const float a0 = side > 0 ? -0.45f : PI - 0.45f;
+                    c.Fill([&](float x, float y) { return Arc(x, y, 128, 128, r, 5, a0, a0 + 0.9f); }, ink);
+                }
+            }
+        },
+        failed);
+    TogglePictures(
+        dir, "sound", Speaker,
+        [](Canvas& c, Rgba ink) {
+            for (int k = 0; k < 2; ++k) {
+                const float r = 28.0f + 24.0f * static_cast<float>(k);
+                c.Fill([&](float x, float y) { return Arc(x, y, 150, 128, r, 6, -0.75f, 0.75f); }, ink);
+            }
+        },
+        failed);
 }
 
 // A pointing hand, finger up; its fingertip is the picture's top centre.
@@ -298,7 +340,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> failed;
     RestartButton(dir, failed);
     TintableButton(dir, failed);
-    VibrationPictures(dir, failed);
+    TogglesPictures(dir, failed);
     Hand(dir, failed);
     CutLinePictures(dir, failed);
     Clouds(dir, failed);

@@ -1,12 +1,14 @@
 #include "platform/render/gl/DrawList.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/mesh/MeshFilter.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/GlMath.h"
+#include "platform/render/gl/ShapeMeshes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -15,7 +17,13 @@ namespace engine::gl {
 namespace {
 
 constexpr float FLAT = 1e-9f;  // |determinant| below which a matrix squashes its object flat
-constexpr const char* CAGE_CHILD = "Cage";
+
+// The direct child of `t` named `name`, or nullptr (no string is made: this runs every frame).
+const Transform* ChildNamed(const Transform& t, std::string_view name) {
+    for (const Transform* child : t.Children())
+        if (child->GetGameObject()->Name() == name) return child;
+    return nullptr;
+}
 
 class Collector {
 public:
@@ -57,18 +65,24 @@ private:
 
     void AddRig(const GameObject& go, const Matrix4x4& world) {
         const auto* animator = go.GetComponent<Animator>();
-        if (!animator || animator->Rig() == AnimatorRig::None) return;
+        if (!animator) return;
+        const RigModel& model = animator->Rig().model;
+        const RigPoseInput pose{animator->CurrentState(), animator->StateTime(), animator->NormalizedTime()};
+        if (model.pose) AddModel(model.pose, pose, world);
+        for (const RigAttachment& attachment : model.attachments) {
+            const Transform* child = ChildNamed(*go.GetTransform(), attachment.child);
+            if (!child || !child->GetGameObject()->ActiveSelf()) continue;
+            const Matrix4x4 childWorld = world * LocalMatrix(*child);
+            if (std::fabs(Determinant3(childWorld)) <= FLAT) continue;  // shrunk away
+            AddModel(attachment.pose, pose, childWorld);
+        }
+    }
+
+    // Poses one model into the scratch list and adds its parts at `world`.
+    void AddModel(RigPoseFunction poseFunction, const RigPoseInput& pose, const Matrix4x4& world) {
         parts_.clear();
-        PoseRig(animator->Rig(), animator->CurrentState(), animator->StateTime(), animator->NormalizedTime(), parts_);
+        poseFunction(pose, parts_);
         AddParts(world);
-        if (animator->Rig() != AnimatorRig::Princess) return;
-        const Transform* cage = go.GetTransform()->Find(CAGE_CHILD);
-        if (!cage || !cage->GetGameObject()->ActiveSelf()) return;
-        const Matrix4x4 cageWorld = world * LocalMatrix(*cage);
-        if (std::fabs(Determinant3(cageWorld)) <= FLAT) return;  // shrunk away
-        parts_.clear();
-        PoseCage(parts_);
-        AddParts(cageWorld);
     }
 
     void AddParts(const Matrix4x4& world) {
@@ -91,7 +105,8 @@ private:
 void CollectDrawList(const Scene& scene, DrawList& out) {
     out.Clear();
     Collector collector(out);
-    for (const GameObject* root : scene.Roots()) collector.Walk(*root, Matrix4x4::Identity());
+    scene.Roots(out.rootScratch);
+    for (const GameObject* root : out.rootScratch) collector.Walk(*root, Matrix4x4::Identity());
 }
 
 }  // namespace engine::gl

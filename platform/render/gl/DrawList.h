@@ -6,11 +6,10 @@
 //   - an enabled MeshRenderer with a MeshFilter holding a non-empty mesh gives one
 //     item: the mesh at the object's world matrix, in the material's colour and
 //     texture, its cut faces in the material's inner colour (grey without a material);
-//   - an Animator with a rig (hero, enemy, princess) gives the parts of its model,
-//     posed from the animator's state (RigPose.h), at the object's world matrix;
-//   - a princess's child object "Cage", while active, gives the cage's bars at the
-//     cage's own world matrix, its scale included (it flies up and shrinks when she
-//     is freed);
+//   - an Animator gives the parts of its rig's model (RigModel.h), posed from the
+//     animator's state, at the object's world matrix, then those of each of the
+//     model's attachments whose child object is there and active, at the child's
+//     own world matrix, its scale included (left out once it is scaled flat);
 //   - a ParticleSystem with live particles is listed for the billboard pass.
 // Objects whose world matrix is flat (a scale of 0 on some axis) are left out.
 // Items point into the scene's materials and particle systems: valid until the
@@ -23,9 +22,10 @@
 #include "platform/core/Geometry.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/render/Matrix4x4.h"
-#include "platform/render/gl/RigPose.h"
+#include "platform/render/RigModel.h"
 
 namespace engine {
+class GameObject;
 class Scene;
 class ParticleSystem;
 }  // namespace engine
@@ -46,6 +46,7 @@ struct DrawList {
     std::vector<DrawItem> items;                   // in scene order
     std::vector<const ParticleSystem*> particles;  // systems with live particles
     std::vector<RigPart> partScratch;              // reused by CollectDrawList for the models' parts
+    std::vector<GameObject*> rootScratch;          // reused by CollectDrawList for the scene's roots
     void Clear() {
         items.clear();
         particles.clear();

@@ -1,6 +1,6 @@
 #include "platform/render/gl/FontAtlas.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/Shaders.h"
 
 #include <vector>
 
@@ -28,7 +29,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = {shaders::VERSION_HEADER, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

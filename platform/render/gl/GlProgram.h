@@ -15,7 +15,8 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; false with "<name>: <the driver's log>" in `error`.
+    // Compiles and links sources without a #version line (shaders::VERSION_HEADER goes in
+    // front of each); false with "<name>: <the driver's log>" in `error`.
     bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error);
     void Use() const;
     // Location of a uniform, -1 when the program has none of that name (or it was optimised away).

@@ -1,7 +1,7 @@
 #include "platform/render/gl/GlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +13,8 @@ constexpr float DESKTOP_SHARE = 0.9f;  // part of the usable desktop a new windo
 constexpr int FALLBACK_WIDTH = 540;    // window units when the desktop size is unknown
 constexpr int FALLBACK_HEIGHT = 960;
 constexpr int GL_MAJOR = 3;
-constexpr int GL_MINOR = 3;
+constexpr int GL_MINOR = GL_IS_ES ? 0 : 3;  // GL ES 3.0 (WebGL2) or desktop GL 3.3 core
+constexpr const char* GL_NAME = GL_IS_ES ? "OpenGL ES 3.0 (WebGL2)" : "OpenGL 3.3 core";
 }  // namespace
 
 GlWindow::~GlWindow() { Close(); }
@@ -60,14 +61,16 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        GL_IS_ES ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, GL_IS_ES ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // A page's canvas with alpha would let the page show through wherever blending left alpha below 1.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, GL_IS_ES ? 0 : 8);
 
     // The window is made once per sample count tried: a GL window's pixel format is fixed at creation.
     for (int samples : {options.multisamples, 0}) {
@@ -91,16 +94,20 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
 bool GlWindow::CreateContext(int multisamples, std::string& error) {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("cannot create an ") + GL_NAME + " context: " + SDL_GetError();
         return false;
     }
+#ifndef CUTPATH_GL_ES
     if (epoxy_gl_version() < GL_MAJOR * 10 + GL_MINOR || !epoxy_is_desktop_gl()) {
         error = "the OpenGL driver offers less than desktop OpenGL 3.3";
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
         return false;
     }
-    if (multisamples > 0) glEnable(GL_MULTISAMPLE);
+    if (multisamples > 0) glEnable(GL_MULTISAMPLE);  // GL ES multisamples whenever the buffer has samples
+#else
+    (void)multisamples;
+#endif
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // GlWindow: an SDL2 window with an OpenGL 3.3 core context (functions through
 // libepoxy), either on the desktop or on SDL's offscreen video driver, where Mesa
-// renders through EGL in software and nothing is shown (screenshots, CI).
+// renders through EGL in software and nothing is shown (screenshots, CI). In the
+// GL ES build (the browser) it is the page's canvas with a WebGL2 context.
 //
 // One per process at a time. Open() initialises SDL's video subsystem and Close()
 // (or the destructor) shuts it down again. Sizes come in two units: window units

@@ -35,7 +35,7 @@ struct Lighting {
 
 class MeshPass {
 public:
-    static constexpr int SHADOW_MAP_SIZE = 2048;  // texels on a side
+    static constexpr int SHADOW_MAP_SIZE = 1024;  // texels on a side
 
     MeshPass(MeshCache& meshes, TextureCache& textures) : meshes_(meshes), textures_(textures) {}
     ~MeshPass();

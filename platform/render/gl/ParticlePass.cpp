@@ -1,6 +1,6 @@
 #include "platform/render/gl/ParticlePass.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/DrawList.h"

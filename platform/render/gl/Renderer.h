@@ -1,7 +1,7 @@
 #pragma once
 // Renderer: draws one frame of a scene into the current GL framebuffer:
-// the sky, the lit meshes with their shadows (blocks, pieces, backdrops, the
-// hero, enemy, princess and cage models), the particles, the UI canvases and
+// the sky, the lit meshes with their shadows (blocks, pieces, backdrops and the
+// models of the registered rigs), the particles, the UI canvases and
 // then the overlays registered by the application (such as the ad screen).
 //
 // Without a main camera the frame is the sky's default colour with the UI on

@@ -1,9 +1,17 @@
 #include "platform/render/gl/Shaders.h"
 
+#include "platform/render/gl/GlApi.h"
+
 namespace engine::gl::shaders {
 
-const char* const MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const VERSION_HEADER = GL_IS_ES ? "#version 300 es\n"
+                                              "precision highp float;\n"
+                                              "precision highp int;\n"
+                                              "precision highp sampler2D;\n"
+                                              "precision highp sampler2DShadow;\n"
+                                            : "#version 330 core\n";
+
+const char* const MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -22,8 +30,7 @@ void main() {
 }
 )";
 
-const char* const MESH_FRAGMENT = R"(#version 330 core
-in vec3 vNormal;
+const char* const MESH_FRAGMENT = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightClip;
 uniform vec4 uColor;
@@ -61,19 +68,16 @@ void main() {
 }
 )";
 
-const char* const SHADOW_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const SHADOW_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
 
-const char* const SHADOW_FRAGMENT = R"(#version 330 core
-void main() {}
+const char* const SHADOW_FRAGMENT = R"(void main() {}
 )";
 
-const char* const SKY_VERTEX = R"(#version 330 core
-out vec2 vNdc;
+const char* const SKY_VERTEX = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
@@ -81,8 +85,7 @@ void main() {
 }
 )";
 
-const char* const SKY_FRAGMENT = R"(#version 330 core
-in vec2 vNdc;
+const char* const SKY_FRAGMENT = R"(in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
@@ -104,8 +107,7 @@ void main() {
 }
 )";
 
-const char* const PARTICLE_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const PARTICLE_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -118,8 +120,7 @@ void main() {
 }
 )";
 
-const char* const PARTICLE_FRAGMENT = R"(#version 330 core
-in vec2 vCorner;
+const char* const PARTICLE_FRAGMENT = R"(in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -131,8 +132,7 @@ void main() {
 }
 )";
 
-const char* const UI_VERTEX = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const UI_VERTEX = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aGlyph;
@@ -148,8 +148,7 @@ void main() {
 }
 )";
 
-const char* const UI_FRAGMENT = R"(#version 330 core
-in vec2 vUv;
+const char* const UI_FRAGMENT = R"(in vec2 vUv;
 in vec4 vColor;
 in float vGlyph;
 uniform sampler2D uTexture;

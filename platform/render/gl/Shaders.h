@@ -1,7 +1,12 @@
 #pragma once
-// GLSL 3.30 sources of the backend's programs.
+// GLSL sources of the backend's programs, written in the common part of GLSL 3.30
+// and GLSL ES 3.00, without their #version line: GlProgram puts the line (and the
+// ES precisions) of the build's GL in front, see VERSION_HEADER.
 
 namespace engine::gl::shaders {
+
+// "#version 330 core" on desktop GL; "#version 300 es" and default precisions on GL ES.
+extern const char* const VERSION_HEADER;
 
 // Lit meshes: material colour x texture, one directional light with a filtered
 // (percentage-closer) shadow lookup, and a sky/ground ambient term.

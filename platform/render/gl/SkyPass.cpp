@@ -1,6 +1,6 @@
 #include "platform/render/gl/SkyPass.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/core/Mathf.h"
 #include "platform/render/Material.h"

@@ -1,6 +1,6 @@
 #include "platform/render/gl/StreamBuffer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 namespace engine::gl {
 

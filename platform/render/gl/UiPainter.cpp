@@ -1,6 +1,6 @@
 #include "platform/render/gl/UiPainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
 // CharacterMover: collide-and-slide on Bullet's convex sweeps.
 
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 
 #include <algorithm>
 #include <cassert>
@@ -107,6 +107,13 @@ struct Attempt {
 };
 
 enum class SlidePass { Side, Down };
+
+// How far an attempt got along the ground from where it started.
+btScalar HorizontalTravel(const btVector3& start, const Attempt& attempt) {
+    btVector3 d = attempt.position - start;
+    d.setY(0);
+    return d.length();
+}
 
 // The sweeps of one Move, for one mover.
 class CapsuleMotion {
@@ -308,7 +315,14 @@ CharacterMoveResult CharacterMover::Move(const Vector3& displacement) {
     const btScalar snap = onGround ? desc_.stepOffset : 0;
     Attempt attempt = motion.Try(start, horizontal, displacement.y, lift, snap);
     // Lifted onto something too steep or too high to stand on: no step, walk again unlifted.
-    if (attempt.badStep) attempt = motion.Try(start, horizontal, displacement.y, 0, snap);
+    // Lifted and stopped sideways: the lift may have raised him into what he fits under (the
+    // edge of a low beam), so the unlifted walk is kept when it gets further.
+    if (lift > 0 && (attempt.badStep || attempt.result.sides)) {
+        const Attempt unlifted = motion.Try(start, horizontal, displacement.y, 0, snap);
+        if (attempt.badStep || HorizontalTravel(start, unlifted) > HorizontalTravel(start, attempt) + MIN_MOVE) {
+            attempt = unlifted;
+        }
+    }
 
     motion.Place(attempt.position);
     grounded_ = attempt.grounded;

@@ -6,7 +6,7 @@
 
 #include "PhysicsTestHelpers.h"
 #include "platform/core/Mathf.h"
-#include "platform/physics/Character.h"
+#include "platform/physics/CharacterMover.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -76,6 +76,29 @@ TEST(Character, ClimbsStepsUpToTheStepOffset) {
             EXPECT_GT(feet.x, 1.0f - 0.3f - 0.03f) << c.stepHeight;
         }
         EXPECT_TRUE(mover.IsGrounded()) << c.stepHeight;
+    }
+}
+
+// A beam across the way, its underside this high above the floor: a capsule 1.8 tall
+// walks under it whenever it fits, though its step lift (0.3) would catch the edge.
+TEST(Character, WalksUnderABeamItFitsUnderWhateverTheClearance) {
+    struct Case {
+        float underside;
+        bool passes;
+    };
+    for (const Case c : {Case{1.7f, false}, Case{1.83f, true}, Case{1.9f, true}, Case{2.0f, true}, Case{2.1f, true},
+                         Case{2.3f, true}}) {
+        Scene scene;
+        scene.world.CreateCollider(BoxDesc({2, c.underside + 0.25f, 0}, {0.5f, 0.25f, 2}));  // x from 1.5 to 2.5
+        CharacterMover mover(scene.world, Scene::Hero({0, 0.01f, 0}));
+        scene.Walk(mover, {0.05f, 0, 0}, 80);
+        const Vector3 feet = mover.Position();
+        if (c.passes) {
+            EXPECT_NEAR(feet.x, 4.0f, 0.01f) << c.underside;
+        } else {
+            EXPECT_LT(feet.x, 1.5f) << c.underside;
+        }
+        EXPECT_NEAR(feet.y, 0.0f, 0.03f) << c.underside;
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// CharacterMover: an upright capsule moved by collide-and-slide (the hero's body).
+// CharacterMover: an upright capsule moved by collide-and-slide (a walking character's body).
 
 #include <cstdint>
 
@@ -36,8 +36,9 @@ struct CharacterMoveResult {
 // horizontally sliding along walls (a few sweeps, each stopped a skin width short of what
 // it hits), then down onto the ground (stepping down stairs while grounded). Surfaces
 // steeper than the slope limit act as walls, and climbing onto one by the step offset is
-// undone. Dynamic bodies stop the capsule like walls; the capsule never pushes them.
-// Triggers never stop it.
+// undone. When the lifted walk is stopped sideways, the walk without the lift is kept if
+// it gets further: under a beam the capsule fits under, the lift must not catch its edge. Dynamic bodies stop the
+// capsule like walls; the capsule never pushes them. Triggers never stop it.
 //
 // In the world it is a kinematic capsule collider (Collider()): dynamic bodies land on it
 // and are stopped by it, triggers report it as their moving side, queries see it on its

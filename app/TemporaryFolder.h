@@ -1,0 +1,28 @@
+#pragma once
+// TemporaryFolder: a fresh folder under the system's temporary folder, removed
+// with everything in it when the object goes. For runs that must leave the
+// player's saved data alone (designers' runs, screenshots, the level tools).
+
+#include <string>
+
+namespace cutpath {
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() { Remove(); }
+
+    // Makes a new folder named "<prefix>-XXXXXX". False with a one-line error.
+    bool Make(const std::string& prefix, std::string& error);
+    // Removes the folder and its contents now; safe to call twice.
+    void Remove();
+    // The folder, or empty before Make.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace cutpath
