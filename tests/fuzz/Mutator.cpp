@@ -19,8 +19,10 @@ const char* const RAW_TEXTS[] = {"1e400", "-1e400", "1e39", "-1e39", "1234567890
 // Nesting too deep to build as a value: dumped as this prefix, "c" (children) or "a" (arrays) and the depth.
 const char* const DEEP_MARK = "__deep__";
 const char* const DEEP_TEXTS[] = {"5000", "60000", "300000"};
-// The most one repetition adds to a file: enough to pass the loader's limits, not the disk's.
+// The most one repetition adds to a file, and the most a mutated file holds: enough to pass the
+// loader's limits, not the disk's.
 constexpr size_t MAX_GROWTH = 2 << 20;
+constexpr size_t MAX_TEXT = 12 << 20;
 // A key written twice: dumped as this prefix plus the key, then renamed in the text.
 const char* const DUPLICATE_MARK = "__dup__";
 
@@ -256,12 +258,36 @@ std::string Restore(std::string text) {
     return text;
 }
 
-std::string Dump(const Json& root, Rng& rng) {
-    try {
-        return Restore(root.dump(Pick(rng, 3) == 0 ? -1 : 2));
-    } catch (const Json::exception&) {
-        return root.dump(-1, ' ', false, Json::error_handler_t::replace);  // invalid UTF-8 from a cut string
+// How many arrays and objects deep `value` goes.
+size_t Depth(const Json& value) {
+    size_t deepest = 0;
+    std::vector<std::pair<const Json*, size_t>> stack{{&value, 0}};
+    while (!stack.empty()) {
+        const auto [v, depth] = stack.back();
+        stack.pop_back();
+        if (!v->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const Json& child : *v) stack.push_back({&child, depth + 1});
     }
+    return deepest;
+}
+
+// The text of `root`, indented or not; at most MAX_TEXT bytes (deep nesting indents each line by
+// its depth, so an indented text can grow far beyond its content: such a text is written unindented,
+// and cut short if even that is too long).
+std::string Dump(const Json& root, Rng& rng) {
+    auto dump = [&root](int indent) {
+        try {
+            return root.dump(indent);
+        } catch (const Json::exception&) {
+            return root.dump(indent, ' ', false, Json::error_handler_t::replace);  // invalid UTF-8 from a cut string
+        }
+    };
+    std::string text = dump(-1);
+    if (Pick(rng, 3) != 0 && text.size() < (1 << 20) && Depth(root) < 64) text = dump(2);
+    text = Restore(std::move(text));
+    if (text.size() > MAX_TEXT) text.resize(MAX_TEXT);
+    return text;
 }
 
 // A parsed JSON value, or false when the text is no longer JSON.
