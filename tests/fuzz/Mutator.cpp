@@ -154,7 +154,7 @@ size_t InterestingCount(Rng& rng) {
 void MutateOnce(Json& root, Rng& rng) {
     std::vector<Node> nodes = Nodes(root);
     const Node n = nodes[Pick(rng, nodes.size())];
-    switch (Pick(rng, 14)) {
+    switch (Pick(rng, 15)) {
         case 0:  // leave it out
         case 1:
             if (n.parent && n.parent->is_object())
@@ -222,6 +222,15 @@ void MutateOnce(Json& root, Rng& rng) {
                 const double v = n.value->get<double>();
                 static const double FACTORS[] = {-1.0, 0.0, 1e6, 1e-6, 1e38, 3.0};
                 *n.value = v * FACTORS[Pick(rng, std::size(FACTORS))];
+            }
+            return;
+        case 13:  // an object's pose or header: scaled to nothing or turned inside out, far away, inactive
+            if (n.value->is_object() && (n.value->contains("name") || n.value->contains("components"))) {
+                static const char* const KEYS[] = {"scale", "position", "rotation", "layer", "active"};
+                static const Json VALUES[] = {Json::array({0, 0, 0}), Json::array({-1, 1, -1}),
+                                              Json::array({1e30, 0, 0}), Json::array({0, 1e20, 1e-30}),
+                                              Json::array({720, -3600, 1e9}), 31, 0, false};
+                (*n.value)[KEYS[Pick(rng, std::size(KEYS))]] = VALUES[Pick(rng, std::size(VALUES))];
             }
             return;
         default:  // an array emptied, or an object's members shuffled away

@@ -202,3 +202,24 @@ TEST(LevelFileFaults, ACheckTriggerCutAwayWithItsBlockIsPassedBy) {
     ASSERT_TRUE(run.Play("", level, ASSETS + "/levels/01.solution.jsonl", 20.0)) << run.error;
     EXPECT_TRUE(run.completed);
 }
+
+// Odd values that are no fault of the file load, and the level runs: a hero or a block scaled to
+// nothing, a feather-light block its first push flings away, pieces falling through a pit without
+// a floor and on for the rest of the run.
+TEST(LevelFileFaults, OddButValidLevelsRunWithoutACrash) {
+    const EditCase cases[] = {
+        {"levels/01.json", "\"name\": \"Hero\", \"position\": [-5.0, 0, 0]",
+         "\"name\": \"Hero\", \"position\": [-5.0, 0, 0], \"scale\": [0, 0, 0]", ""},
+        {"levels/01.json", "\"name\": \"Block\",", "\"name\": \"Block\", \"scale\": [0, -1, 0],", ""},
+        {"levels/01.json", "\"mass\": 2.0", "\"mass\": 1e-6", ""},
+        {"levels/01.json",
+         ",\n            {\"type\": \"BoxCollider\", \"fields\": {\"size\": [2.2, 1.0, 3.0]}}\n          ]\n        },",
+         "\n          ]\n        },", ""},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.to);
+        GameRun run;
+        const std::string level = run.Edited(c.file, c.from, c.to);
+        EXPECT_TRUE(run.Play("", level, ASSETS + "/levels/01.solution.jsonl", 9.0)) << run.error;
+    }
+}
