@@ -41,29 +41,39 @@ std::string Plain(const char* what) {
     return end == std::string::npos ? s : s.substr(end + 2);
 }
 
-// Thrown by the parser's callback to stop at a value the loader refuses.
-struct Refused {
-    std::string reason;
-    std::string at;
-};
-
-// Follows the parse, one frame per open array or object, to refuse a key written twice in
-// one object and nesting past FieldDocument::MAX_DEPTH, each at its JSON path.
-class ParseWatch {
+// A first, reading-only pass over the text: refuses a key written twice in one object and
+// nesting past FieldDocument::MAX_DEPTH, each at its JSON path, and keeps the parser's own
+// faults, so that the pass that builds the document meets only texts it accepts. (The parser's
+// callback interface would do the same in one pass, but it rescans an array's elements at the
+// end of each object in it: quadratic in the length of an array of objects.)
+class ParseWatch final : public nlohmann::json_sax<Json> {
 public:
-    bool operator()(int, Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start: Open(true); break;
-            case Json::parse_event_t::array_start: Open(false); break;
-            case Json::parse_event_t::key: Key(parsed.get_ref<const std::string&>()); break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                frames_.pop_back();
-                Ended();
-                break;
-            case Json::parse_event_t::value: Ended(); break;
-        }
-        return true;
+    explicit ParseWatch(std::string_view text) : text_(text) {}
+    const FieldDocument::Fault& Fault() const { return fault_; }
+
+    bool null() override { return Ended(); }
+    bool boolean(bool) override { return Ended(); }
+    bool number_integer(number_integer_t) override { return Ended(); }
+    bool number_unsigned(number_unsigned_t) override { return Ended(); }
+    bool number_float(number_float_t, const string_t&) override { return Ended(); }
+    bool string(string_t&) override { return Ended(); }
+    bool binary(binary_t&) override { return Ended(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& key) override {
+        Frame& f = frames_.back();
+        f.key = key;
+        return f.keys.insert(key).second || Refuse("duplicate key \"" + key + "\"");
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+        fault_.detail = Plain(e.what());
+        if (dynamic_cast<const Json::parse_error*>(&e))
+            fault_.reason = "not valid JSON at " + Position(text_, byte > 0 ? byte - 1 : 0);
+        else
+            fault_.reason = "not valid JSON: " + fault_.detail;  // a number beyond a double's range
+        return false;
     }
 
 private:
@@ -74,20 +84,25 @@ private:
         std::set<std::string, std::less<>> keys;
     };
 
-    void Open(bool object) {
+    bool Open(bool object) {
         if (frames_.size() >= FieldDocument::MAX_DEPTH)
-            throw Refused{"nested deeper than " + std::to_string(FieldDocument::MAX_DEPTH) + " arrays and objects",
-                          Path()};
+            return Refuse("nested deeper than " + std::to_string(FieldDocument::MAX_DEPTH) + " arrays and objects");
         frames_.emplace_back().object = object;
+        return true;
     }
-    void Key(const std::string& key) {
-        Frame& f = frames_.back();
-        f.key = key;
-        if (!f.keys.insert(key).second) throw Refused{"duplicate key \"" + key + "\"", Path()};
+    bool Close() {
+        frames_.pop_back();
+        return Ended();
     }
     // A value inside an array is done: the next one has the next index.
-    void Ended() {
+    bool Ended() {
         if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        return true;
+    }
+    bool Refuse(std::string reason) {
+        fault_.reason = std::move(reason);
+        fault_.at = Path();
+        return false;
     }
     std::string Path() const {
         std::string out;
@@ -102,7 +117,9 @@ private:
         return out;
     }
 
+    std::string_view text_;
     std::vector<Frame> frames_;
+    FieldDocument::Fault fault_;
 };
 }  // namespace
 
@@ -111,22 +128,16 @@ std::unique_ptr<FieldDocument> FieldDocument::Parse(std::string_view text, bool 
 }
 
 std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text, bool comments, Fault& fault) {
+    ParseWatch watch(text);
+    if (!Json::sax_parse(text, &watch, Json::input_format_t::json, true, comments)) {
+        fault = watch.Fault();
+        return nullptr;
+    }
     fault = {};
     try {
-        ParseWatch watch;
-        Json::parser_callback_t callback = [&watch](int depth, Json::parse_event_t event, Json& parsed) {
-            return watch(depth, event, parsed);
-        };
-        return std::make_unique<JsonDocument>(Json::parse(text, callback, true, comments));
-    } catch (const Refused& r) {
-        fault.reason = r.reason;
-        fault.at = r.at;
-    } catch (const Json::parse_error& e) {
-        fault.reason = "not valid JSON at " + Position(text, e.byte > 0 ? e.byte - 1 : 0);
-        fault.detail = Plain(e.what());
-    } catch (const Json::exception& e) {
-        fault.reason = "not valid JSON: " + Plain(e.what());  // a number beyond a double's range
-        fault.detail = Plain(e.what());
+        return std::make_unique<JsonDocument>(Json::parse(text, nullptr, true, comments));
+    } catch (const Json::exception& e) {  // not expected: the first pass took the text
+        fault.reason = "not valid JSON: " + Plain(e.what());
     }
     return nullptr;
 }

@@ -227,9 +227,14 @@ void MutateOnce(Json& root, Rng& rng) {
         case 13:  // an object's pose or header: scaled to nothing or turned inside out, far away, inactive
             if (n.value->is_object() && (n.value->contains("name") || n.value->contains("components"))) {
                 static const char* const KEYS[] = {"scale", "position", "rotation", "layer", "active"};
-                static const Json VALUES[] = {Json::array({0, 0, 0}), Json::array({-1, 1, -1}),
-                                              Json::array({1e30, 0, 0}), Json::array({0, 1e20, 1e-30}),
-                                              Json::array({720, -3600, 1e9}), 31, 0, false};
+                static const Json VALUES[] = {Json::array({0, 0, 0}),
+                                              Json::array({-1, 1, -1}),
+                                              Json::array({1e30, 0, 0}),
+                                              Json::array({0, 1e20, 1e-30}),
+                                              Json::array({720, -3600, 1e9}),
+                                              31,
+                                              0,
+                                              false};
                 (*n.value)[KEYS[Pick(rng, std::size(KEYS))]] = VALUES[Pick(rng, std::size(VALUES))];
             }
             return;

@@ -415,6 +415,7 @@ int main(int argc, char** argv) {
         std::string error;
         const int code = RunHere(c, *slots[0], error);
         std::cout << (code == EXIT_RAN ? "loaded and ran" : "error: " + error) << "\n";
+        Keep(o, c, *o.only, {code == EXIT_RAN ? Outcome::Ran : Outcome::CleanError, error});
         slots[0]->Restore(c);
         fs::remove_all(work);
         return 0;
