@@ -107,15 +107,8 @@ bool SceneBuild::CheckLoad() {
 }
 
 bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out, const FaultPlace* referredAt) {
-    const JsonDocument* parsed = spec.text ? nullptr : ParsedFile(spec, referredAt);
-    if (!spec.text && !parsed) return false;
-    if (spec.text) {
-        FieldDocument::Fault fault;
-        std::unique_ptr<JsonDocument> json = JsonDocument::Parse(*spec.text, true, fault);
-        if (!json) return Fail({spec.display, fault.at}, fault.reason);
-        parsed_.push_back(std::move(json));
-        parsed = parsed_.back().get();
-    }
+    const JsonDocument* parsed = spec.text ? Parsed(*spec.text, spec.display) : ParsedFile(spec, referredAt);
+    if (!parsed) return false;
     const JsonDocument& doc = *parsed;
     DocumentReader reader(*this, spec);
     if (!reader.Read(doc.Reader(reader))) return false;
@@ -123,6 +116,17 @@ bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out, const Fault
     out.roots = reader.Roots();
     out.json = &doc;
     return true;
+}
+
+const JsonDocument* SceneBuild::Parsed(std::string_view text, const std::string& display) {
+    FieldDocument::Fault fault;
+    std::unique_ptr<JsonDocument> json = JsonDocument::Parse(text, true, fault);
+    if (!json) {
+        Fail({display, fault.at}, fault.reason);
+        return nullptr;
+    }
+    parsed_.push_back(std::move(json));
+    return parsed_.back().get();
 }
 
 const JsonDocument* SceneBuild::ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt) {
@@ -136,14 +140,9 @@ const JsonDocument* SceneBuild::ParsedFile(const DocumentSpec& spec, const Fault
             Fail({spec.display, ""}, "cannot read the file: " + reason);
         return nullptr;
     }
-    FieldDocument::Fault fault;
-    std::unique_ptr<JsonDocument> json = JsonDocument::Parse(content, true, fault);
-    if (!json) {
-        Fail({spec.display, fault.at}, fault.reason);
-        return nullptr;
-    }
-    parsed_.push_back(std::move(json));
-    return files_[key] = parsed_.back().get();
+    const JsonDocument* parsed = Parsed(content, spec.display);
+    if (parsed) files_[key] = parsed;
+    return parsed;
 }
 
 bool SceneBuild::BuildReferenced(const std::string& key, const FaultPlace& place, DocumentSpec spec,

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,6 +110,8 @@ private:
         std::vector<std::pair<std::string, FaultPlace>> written;  // in writing order; the last write counts
     };
     bool CheckRules(const Component& c);
+    // `text` parsed and kept for the build; nullptr after a fault in `display`.
+    const JsonDocument* Parsed(std::string_view text, const std::string& display);
     // The parsed text of the file `spec` names, read and parsed once per build (an included
     // file is built as often as it is included); nullptr after a fault.
     const JsonDocument* ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt);
