@@ -59,9 +59,10 @@ std::string GameSession::FindAssetDir(const std::string& option) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // Installed (bin/cutpath and share/cutpath/), then a build folder in or beside the source tree.
         for (const fs::path& candidate :
-             {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets",
-              exe.parent_path() / ".." / ".." / "assets", exe.parent_path() / ".." / "share" / "cutpath" / "assets"}) {
+             {exe.parent_path() / CUTPATH_INSTALLED_ASSETS, exe.parent_path() / "assets",
+              exe.parent_path() / ".." / "assets", exe.parent_path() / ".." / ".." / "assets"}) {
             if (fs::is_regular_file(candidate / "scenes" / "main.json", ec))
                 return fs::weakly_canonical(candidate).string();
         }

@@ -10,7 +10,7 @@
 
 #include "app/EventReporter.h"
 #include "app/RunOptions.h"
-#include "app/TemporaryFolder.h"
+#include "platform/services/TemporaryFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
 
@@ -46,7 +46,8 @@ public:
     // The loader of the scene (null before LoadScene): templates by "@" path.
     engine::SceneLoader* Loader() { return loader_.get(); }
 
-    // The asset folder: --assets, else $CUTPATH_ASSETS, else the one beside the program, else the source tree's.
+    // The asset folder: --assets, else $CUTPATH_ASSETS, else the installed one (share/cutpath beside the
+    // program's bin/), else one beside the program in a build folder, else the source tree's.
     static std::string FindAssetDir(const std::string& option);
 
 private:
@@ -59,7 +60,7 @@ private:
     void OpenDataDir(const std::string& option);
 
     RunOptions options_;
-    TemporaryFolder temporaryData_;  // the data folder of a run that leaves the player's alone
+    engine::TemporaryFolder temporaryData_;  // the data folder of a run that leaves the player's alone
     std::string dataDir_;
     std::string assetDir_;
     SettingsSaver saver_;  // plugged into scene_, so it outlives it

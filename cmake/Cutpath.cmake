@@ -1,7 +1,36 @@
 # Shared build rules: warnings as errors for our own code, optional sanitizers.
 
 add_library(cutpath_options INTERFACE)
-target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror)
+target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror
+  -Wpedantic
+  -Wshadow                 # a local that hides a field or an outer local
+  -Wfloat-conversion       # a floating value silently narrowed or truncated (double to float, float to int)
+  -Wold-style-cast
+  -Wcast-qual
+  -Wnon-virtual-dtor
+  -Woverloaded-virtual
+  -Wsuggest-override
+  -Wimplicit-fallthrough
+  -Wformat=2
+  -Wmissing-declarations   # a free function that is neither declared in a header nor file-local
+  -Wextra-semi
+  -Wundef
+  -Wredundant-decls
+  -Wmismatched-tags)
+# Left off, measured on the whole tree with GCC 12 at -O2: the rest of -Wconversion (int to
+# float and integer narrowing; 10 places, and new code meets it at once), -Wsign-conversion
+# (25 places, all int indexes into containers), -Wdouble-promotion (30, the double game clock
+# by design), -Wnull-dereference and -Wzero-as-null-pointer-constant (false positives inside
+# libstdc++ and in the frames GCC 12 makes for coroutines), -Wuseless-cast (a uint64_t to
+# size_t cast is useless here and needed on 32-bit targets such as the web build) and
+# -Wcast-align=strict (SDL hands audio buffers over as bytes).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(cutpath_options INTERFACE -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang's -Wextra-semi also takes in C++98 compatibility, which forbids the `;` after
+  # emscripten's EM_JS definitions at namespace scope.
+  target_compile_options(cutpath_options INTERFACE -Wno-c++98-compat-extra-semi)
+endif()
 # GCC 12 reports -Wrestrict inside libstdc++ for `"literal" + std::string` at -O2
 # (a known false positive of that release); it would fail every optimised build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -62,16 +91,26 @@ function(cutpath_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Adds every subfolder of the current folder that has a CMakeLists.txt, except
-# those named in CUTPATH_SKIP_MODULES (work in progress left out of a build tree).
+# Adds every subfolder of the current folder that has a CMakeLists.txt.
 function(cutpath_add_areas)
   file(GLOB areas LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(a ${areas})
-    if(a IN_LIST CUTPATH_SKIP_MODULES)
-      continue()
-    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${a}/CMakeLists.txt)
       add_subdirectory(${a})
+    endif()
+  endforeach()
+endfunction()
+
+# cutpath_check_module_links(TARGET EARLIER...): stops the configure step when the engine
+# module TARGET links an engine module that is not among EARLIER (the modules before it).
+function(cutpath_check_module_links target)
+  get_target_property(direct ${target} LINK_LIBRARIES)
+  get_target_property(usage ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(dep IN LISTS direct usage)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+    if(dep MATCHES "^cutpath_(platform|render)_" AND NOT dep STREQUAL target AND NOT dep IN_LIST ARGN)
+      message(FATAL_ERROR "${target} links ${dep}, which is not an engine module before it "
+                          "(the order is CUTPATH_PLATFORM_MODULES in platform/CMakeLists.txt)")
     endif()
   endforeach()
 endfunction()

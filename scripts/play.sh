@@ -6,16 +6,14 @@
 # screenshot of the first level without any display, and says where it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
 BUILD=${CUTPATH_BUILD:-build}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCUTPATH_TESTS=OFF -DCUTPATH_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target cutpath
+CUTPATH=$(CUTPATH_BUILD="$BUILD" scripts/build-game.sh)
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$BUILD/app/cutpath" play "$@"
+  exec "$CUTPATH" play "$@"
 fi
 echo "No display here: playing headless, then drawing a screenshot." >&2
-"$BUILD/app/cutpath" run --events "$@"
+"$CUTPATH" run --events "$@"
 SHOT="$BUILD/screenshots/first-level.png"
 mkdir -p "$(dirname "$SHOT")"
-"$BUILD/app/cutpath" screenshot --out "$SHOT" --at 1
+"$CUTPATH" screenshot --out "$SHOT" --at 1
 echo "Screenshot of the first level: $(cd "$(dirname "$SHOT")" && pwd)/$(basename "$SHOT")"

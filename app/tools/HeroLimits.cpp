@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/TemporaryFolder.h"
+#include "platform/services/TemporaryFolder.h"
 #include "app/tools/PlayBatch.h"
 #include "app/tools/QuietLog.h"
 #include "app/tools/ToolOptions.h"
@@ -154,7 +154,7 @@ namespace {
 
 bool Measure(const ToolOptions& tool, float step, const std::string& keep, std::vector<ProbeLimit>& limits,
              std::string& error) {
-    TemporaryFolder folder;
+    engine::TemporaryFolder folder;
     if (keep.empty() && !folder.Make("cutpath-hero-limits", error)) return false;
     std::error_code ec;
     if (!keep.empty() && !fs::create_directories(keep, ec) && ec) {

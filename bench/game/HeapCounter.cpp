@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <malloc.h>  // memalign
 
 extern "C" {
 void* __libc_malloc(size_t size);

@@ -99,8 +99,6 @@ std::string LargestLevel(const std::string& assets, const std::string& dataDir) 
     return best;
 }
 
-}  // namespace
-
 // Opens the game on `level` with an offscreen window of the benchmark's size; says why not on stderr.
 bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, const Options& o,
                    const std::string& level, const std::string& dataDir) {
@@ -117,6 +115,8 @@ bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, c
     window.Attach();
     return true;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();

@@ -1,13 +1,11 @@
 #include "framework/ads/MyApplovin.h"
 
-#include "framework/settings/DeploymentSetting.h"
-
 namespace Tallowmere::Scripts::MyAds {
 
 ENGINE_REGISTER_COMPONENT(MyApplovin);
 
 void MyApplovin::Fields(engine::FieldVisitor& v) {
-    v("maxSdkKey", maxSdkKey);
+    v("maxSdkKey", maxSdkKey.sceneValue);
     v("iOSInterID", iOSInterID);
     v("iOSRewardID", iOSRewardID);
     v("iOSBannerID", iOSBannerID);
@@ -19,7 +17,5 @@ void MyApplovin::Fields(engine::FieldVisitor& v) {
     v("_bannerAdUnitId", _bannerAdUnitId);
     v("_rewardedCurrentName", _rewardedCurrentName);
 }
-
-std::string MyApplovin::EffectiveSdkKey() const { return Settings::DeploymentSetting(SDK_KEY_ENVIRONMENT, maxSdkKey); }
 
 }  // namespace Tallowmere::Scripts::MyAds

@@ -1,11 +1,9 @@
 #pragma once
 // MySuperSonic: holds the API keys of one ad network for the ad services; no
-// behaviour in the game. The keys are deployment settings: the scene's values,
+// behaviour in the game. The keys are deployment keys: the scene's values,
 // overridden by $CUTPATH_SUPERSONIC_API_KEY_IOS / $CUTPATH_SUPERSONIC_API_KEY_ANDROID.
-// Never log them.
 
-#include <string>
-
+#include "framework/settings/DeploymentKey.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Tallowmere::Scripts::Ads {
@@ -13,16 +11,10 @@ namespace Tallowmere::Scripts::Ads {
 class MySuperSonic : public engine::Behaviour {
     ENGINE_COMPONENT(MySuperSonic)
 public:
-    static constexpr const char* IOS_KEY_ENVIRONMENT = "CUTPATH_SUPERSONIC_API_KEY_IOS";
-    static constexpr const char* ANDROID_KEY_ENVIRONMENT = "CUTPATH_SUPERSONIC_API_KEY_ANDROID";
-
-    std::string _apiKeyIOS;         // API key of the iOS build (secret)
-    std::string _apiKeyGooglePlay;  // API key of the Android build (secret)
+    Settings::DeploymentKey _apiKeyIOS{"CUTPATH_SUPERSONIC_API_KEY_IOS"};             // API key of the iOS build
+    Settings::DeploymentKey _apiKeyGooglePlay{"CUTPATH_SUPERSONIC_API_KEY_ANDROID"};  // of the Android build
 
     void Fields(engine::FieldVisitor& v) override;
-
-    std::string EffectiveApiKeyIOS() const;
-    std::string EffectiveApiKeyGooglePlay() const;
 };
 
 }  // namespace Tallowmere::Scripts::Ads

@@ -1,6 +1,5 @@
 #include "framework/analytics/MyAppsFlyer.h"
 
-#include "framework/settings/DeploymentSetting.h"
 #include "platform/services/AttributionService.h"
 
 namespace Tallowmere::Scripts::MyAnalytics {
@@ -8,7 +7,7 @@ namespace Tallowmere::Scripts::MyAnalytics {
 ENGINE_REGISTER_COMPONENT(MyAppsFlyer);
 
 void MyAppsFlyer::Fields(engine::FieldVisitor& v) {
-    v("devKey", devKey);
+    v("devKey", devKey.sceneValue);
     v("appIdIOs", appIdIOs);
     v("isDebug", isDebug);
     v("remoteConfig", remoteConfig);
@@ -19,10 +18,8 @@ void MyAppsFlyer::Start() {
     Init();
 }
 
-std::string MyAppsFlyer::EffectiveDevKey() const { return Settings::DeploymentSetting(DEV_KEY_ENVIRONMENT, devKey); }
-
 void MyAppsFlyer::Init() {
-    const std::string key = EffectiveDevKey();
+    const std::string key = devKey.Effective();
     engine::AttributionService& sdk = engine::GetAttributionService();
     sdk.SetDevKey(key);
     sdk.SetIsDebug(isDebug);

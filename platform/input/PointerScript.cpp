@@ -180,7 +180,7 @@ private:
         const int segments = moves + 1;
         for (int i = 1; i <= moves; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(segments);
-            Add(PointerEvent::Kind::MOVE, at + length * i / segments, Vector2(from + (to - from) * f));
+            Add(PointerEvent::Kind::MOVE, at + length * i / segments, from + (to - from) * f);
         }
         Add(PointerEvent::Kind::UP, at + length, to);
     }

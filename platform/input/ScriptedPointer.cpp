@@ -1,6 +1,6 @@
 #include "platform/input/ScriptedPointer.h"
 
-#include "platform/core/TextFile.h"
+#include "platform/core/WholeFile.h"
 
 #include "platform/core/Screen.h"
 
@@ -11,7 +11,7 @@ bool ScriptedPointer::Load(const std::string& path, std::string& error) {
     next_ = 0;
     unmapped_ = 0;
     std::string text, reason;
-    if (!ReadTextFile(path, MAX_FILE_BYTES, text, reason)) {
+    if (!ReadRegularFile(path, MAX_FILE_BYTES, text, reason)) {
         error = path + ": cannot open: " + reason;
         return false;
     }

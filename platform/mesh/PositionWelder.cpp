@@ -33,8 +33,10 @@ uint32_t PositionWelder::Add(const Vector3& p) {
     // cell that p is nearer to (cells are two epsilons wide), so 2 x 2 x 2 cells cover every candidate.
     const Vector3 g = p * inverseCell_;
     const Cell home{CellCoordinate(g.x), CellCoordinate(g.y), CellCoordinate(g.z)};
-    const Cell other{g.x - home.x < 0.5f ? home.x - 1 : home.x + 1, g.y - home.y < 0.5f ? home.y - 1 : home.y + 1,
-                     g.z - home.z < 0.5f ? home.z - 1 : home.z + 1};
+    const auto neighbour = [](float v, int32_t cell) {
+        return v - static_cast<float>(cell) < 0.5f ? cell - 1 : cell + 1;
+    };
+    const Cell other{neighbour(g.x, home.x), neighbour(g.y, home.y), neighbour(g.z, home.z)};
     const uint32_t found = FindNear(p, home, other);
     if (found != NONE) return found;
 

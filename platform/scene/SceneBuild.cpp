@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/TextFile.h"
+#include "platform/core/WholeFile.h"
 #include "platform/scene/DocumentReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/JsonDocument.h"
@@ -133,7 +133,7 @@ const JsonDocument* SceneBuild::ParsedFile(const DocumentSpec& spec, const Fault
     const std::string key = spec.file.string();
     if (const auto it = files_.find(key); it != files_.end()) return it->second;
     std::string content, reason;
-    if (!ReadTextFile(spec.file, SceneLoader::MAX_FILE_BYTES, content, reason)) {
+    if (!ReadRegularFile(spec.file, SceneLoader::MAX_FILE_BYTES, content, reason)) {
         if (referredAt)
             Fail(*referredAt, "cannot read " + spec.display + ": " + reason);
         else

@@ -1,5 +1,7 @@
 #include "platform/services/AnalyticsService.h"
 
+#include "platform/services/ServiceSlot.h"
+
 namespace engine {
 
 namespace {
@@ -10,10 +12,7 @@ public:
     void SendEventsBuffer() override {}
 };
 
-std::unique_ptr<AnalyticsService>& Slot() {
-    static std::unique_ptr<AnalyticsService> slot;
-    return slot;
-}
+using AnalyticsSlot = ServiceSlot<AnalyticsService, NoopAnalyticsService>;
 
 }  // namespace
 
@@ -23,12 +22,8 @@ const char* AnalyticsValueTypeName(const AnalyticsValue& value) {
     return NAMES[value.index()];
 }
 
-AnalyticsService& GetAnalyticsService() {
-    static NoopAnalyticsService noop;
-    AnalyticsService* service = Slot().get();
-    return service ? *service : noop;
-}
+AnalyticsService& GetAnalyticsService() { return AnalyticsSlot::Get(); }
 
-void SetAnalyticsService(std::unique_ptr<AnalyticsService> service) { Slot() = std::move(service); }
+void SetAnalyticsService(std::unique_ptr<AnalyticsService> service) { AnalyticsSlot::Set(std::move(service)); }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/services/AttributionService.h"
 
+#include "platform/services/ServiceSlot.h"
+
 namespace engine {
 
 namespace {
@@ -11,19 +13,12 @@ public:
     void InitSdk(const std::string&, const std::string&) override {}
 };
 
-std::unique_ptr<AttributionService>& Slot() {
-    static std::unique_ptr<AttributionService> slot;
-    return slot;
-}
+using AttributionSlot = ServiceSlot<AttributionService, NoopAttributionService>;
 
 }  // namespace
 
-AttributionService& GetAttributionService() {
-    static NoopAttributionService noop;
-    AttributionService* service = Slot().get();
-    return service ? *service : noop;
-}
+AttributionService& GetAttributionService() { return AttributionSlot::Get(); }
 
-void SetAttributionService(std::unique_ptr<AttributionService> service) { Slot() = std::move(service); }
+void SetAttributionService(std::unique_ptr<AttributionService> service) { AttributionSlot::Set(std::move(service)); }
 
 }  // namespace engine

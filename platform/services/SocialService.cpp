@@ -1,5 +1,7 @@
 #include "platform/services/SocialService.h"
 
+#include "platform/services/ServiceSlot.h"
+
 namespace engine {
 
 namespace {
@@ -14,19 +16,12 @@ public:
     void LogAppEvent(const std::string&) override {}
 };
 
-std::unique_ptr<SocialService>& Slot() {
-    static std::unique_ptr<SocialService> slot;
-    return slot;
-}
+using SocialSlot = ServiceSlot<SocialService, NoopSocialService>;
 
 }  // namespace
 
-SocialService& GetSocialService() {
-    static NoopSocialService noop;
-    SocialService* service = Slot().get();
-    return service ? *service : noop;
-}
+SocialService& GetSocialService() { return SocialSlot::Get(); }
 
-void SetSocialService(std::unique_ptr<SocialService> service) { Slot() = std::move(service); }
+void SetSocialService(std::unique_ptr<SocialService> service) { SocialSlot::Set(std::move(service)); }
 
 }  // namespace engine

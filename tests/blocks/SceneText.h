@@ -1,39 +1,19 @@
 #pragma once
 // Test helper: loads a scene from JSON text (objects only, or a whole document) and runs frames.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "platform/scene/SceneFile.h"
-#include "platform/time/Time.h"
+#include "support/SceneTest.h"
 
 namespace blocks {
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public testsupport::SceneTest {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::Scene::SetActive(&scene);
-    }
-    void TearDown() override {
-        scene.Clear(false);
-        engine::Scene::SetActive(nullptr);
-    }
     // `objects` is the text of the "objects" array's entries.
     void Load(const std::string& objects, const std::string& sections = "") {
-        engine::SceneLoader loader(scene, CUTPATH_SOURCE_DIR "/assets");
-        std::string error;
-        const std::string text = "{ " + sections + (sections.empty() ? "" : ", ") + "\"objects\": [" + objects + "] }";
-        ASSERT_TRUE(loader.LoadText(text, "test.json", error)) << error;
+        LoadText("{ " + sections + (sections.empty() ? "" : ", ") + "\"objects\": [" + objects + "] }");
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(1.0f / 60.0f);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     engine::GameObject* Find(const std::string& path) const { return scene.FindByPath(path); }
-
-    engine::Scene scene;
 };
 
 // A cuttable block: mesh, mesh collider, body, splitter and SlicedObject, on layer 10.

@@ -20,7 +20,7 @@ TEST_F(CutterSwipes, ATapCutsNothingButShowsAndHidesTheLine) {
                 ", \"type\": \"up\", \"x\": 540, \"y\": 960}\n",
             0.15f);
     EXPECT_TRUE(cutter->CutterVisualizator()->IsShown());
-    Run(0.2f);
+    Seconds(0.2f);
     EXPECT_FALSE(cutter->CutterVisualizator()->IsShown());
     EXPECT_EQ(Blocks(), 1u);
     EXPECT_TRUE(cuts.empty());
@@ -49,7 +49,7 @@ TEST_F(CutterSwipes, APressAndAReleaseInOneFrameCountAsAPress) {
     const int frame = engine::Time::FrameCount() + 1;
     engine::Input::SetBackend(std::make_unique<BatchedPointer>(std::vector<BatchedPointer::Action>{
         {frame, engine::PointerAction::DOWN, {300, 300}}, {frame, engine::PointerAction::UP, {300, 300}}}));
-    Run(0.3f);
+    Seconds(0.3f);
     EXPECT_TRUE(cutter->CutterVisualizator()->IsShown());  // begun and shown, not released
     EXPECT_TRUE(cuts.empty());
     // The next press starts afresh from its own position and its release cuts.

@@ -2,45 +2,35 @@
 // Test helper: a scene with a camera looking along +z, a canvas with the cut line
 // display, a cutter, and blocks, driven by a scripted pointer through the real frame loop.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "game/cutting/Cutter.h"
 #include "game/cutting/SlicedObject.h"
-#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/SceneFile.h"
-#include "platform/time/Time.h"
 #include "platform/ui/events/UiEventSystem.h"
+#include "support/SceneTest.h"
 
 namespace cuttingtest {
 
-class CuttingScene : public ::testing::Test {
+class CuttingScene : public testsupport::SceneTest {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Screen::SetSize(1080, 1920);
+        SceneTest::SetUp();
         engine::Input::Reset();
-        engine::Scene::SetActive(&scene);
         scene.Extension<engine::InputSystem>();
         scene.Extension<engine::UiEventSystem>();
     }
     void TearDown() override {
-        scene.Clear(false);
+        SceneTest::TearDown();
         engine::Input::Reset();
-        engine::Scene::SetActive(nullptr);
     }
     // Loads `objects` (the members of the "objects" array), after `sections` ("\"materials\": {...}") if any.
     void Load(const std::string& objects, const std::string& sections = "") {
-        engine::SceneLoader loader(scene, CUTPATH_SOURCE_DIR "/assets");
-        std::string error;
-        const std::string text = "{" + (sections.empty() ? "" : sections + ", ") + "\"objects\": [" + objects + "]}";
-        ASSERT_TRUE(loader.LoadText(text, "test.json", error)) << error;
-        scene.RunFrame(1.0f / 60.0f);  // starts everything
+        LoadText("{" + (sections.empty() ? "" : sections + ", ") + "\"objects\": [" + objects + "]}");
+        if (!HasFatalFailure()) Frames(1);  // starts everything
     }
     // The cutter scene: camera, canvas with the cut line, cutter with `budget` cuts, plus `extra` objects.
     void LoadCutter(int budget, const std::string& extra) {
@@ -70,10 +60,7 @@ protected:
         std::string error;
         ASSERT_TRUE(p->LoadString(script, error)) << error;
         engine::Input::SetBackend(std::move(p));
-        Run(seconds);
-    }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) scene.RunFrame(1.0f / 60.0f);
+        Seconds(seconds);
     }
     // Game time `dt` seconds from now, as script text.
     static std::string Later(double dt) { return std::to_string(engine::Time::Now() + dt); }
@@ -98,7 +85,6 @@ protected:
     }
     size_t Blocks() const { return scene.FindObjectsOfType<SlicedObject>().size(); }
 
-    engine::Scene scene;
     Cutter* cutter = nullptr;
     std::vector<int> cuts;  // OnCutIsMade arguments
 };

@@ -67,7 +67,7 @@ TEST_F(Stage, ANewScreenSizeFramesAgainAsAStartAtThatSizeWould) {
     for (size_t i = 1; i < std::size(sizes); ++i) {
         SCOPED_TRACE(std::to_string(sizes[i].w) + "x" + std::to_string(sizes[i].h));
         engine::Screen::SetSize(sizes[i].w, sizes[i].h);  // as the window does on a resize
-        Run(1.0f / 60.0f);
+        Frames(1);
         EXPECT_FLOAT_EQ(CameraZ(scene), started[i]);
     }
     EXPECT_LT(started[1], started[0]);  // the tall, narrow window stands further back

@@ -4,7 +4,7 @@
 
 #include "FrameworkTest.h"
 #include "framework/settings/BuildFlagsCommand.h"
-#include "tests/services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace frameworktest;
 using Tallowmere::Scripts::Settings::BUILD_FLAGS_USAGE_ERROR;

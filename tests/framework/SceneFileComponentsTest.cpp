@@ -12,7 +12,7 @@
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalAttributionService.h"
 #include "platform/services/LocalSocialService.h"
-#include "tests/services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace frameworktest;
 

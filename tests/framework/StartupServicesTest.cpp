@@ -1,8 +1,7 @@
 // Start-up of the attribution and social services, and the deployment keys of
-// the service components (scene value, environment override, built-in default).
+// the service components (scene value, environment override).
 
 #include <cstdlib>
-#include <functional>
 
 #include "FrameworkTest.h"
 #include "framework/ads/MyApplovin.h"
@@ -12,6 +11,7 @@
 #include "framework/analytics/MyFacebookAnalytics.h"
 #include "framework/analytics/MyFlurry.h"
 #include "framework/analytics/MyTenjin.h"
+#include "platform/scene/SceneFile.h"
 
 using namespace frameworktest;
 using namespace Tallowmere::Scripts::MyAnalytics;
@@ -35,7 +35,7 @@ class StartupServicesTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        unsetenv(MyAppsFlyer::DEV_KEY_ENVIRONMENT);
+        unsetenv("CUTPATH_APPSFLYER_DEV_KEY");
     }
 };
 
@@ -125,7 +125,7 @@ TEST_F(StartupServicesTest, AttributionStartCases) {
         SCOPED_TRACE(c.name);
         Attribution().calls.clear();
         std::unique_ptr<ScopedEnv> env;
-        if (c.environmentKey) env = std::make_unique<ScopedEnv>(MyAppsFlyer::DEV_KEY_ENVIRONMENT, c.environmentKey);
+        if (c.environmentKey) env = std::make_unique<ScopedEnv>("CUTPATH_APPSFLYER_DEV_KEY", c.environmentKey);
         engine::Scene scene;
         auto* appsFlyer = scene.CreateGameObject("AppsFlyer")->AddComponent<MyAppsFlyer>();
         appsFlyer->devKey = "scene-key-123456";
@@ -137,57 +137,77 @@ TEST_F(StartupServicesTest, AttributionStartCases) {
     }
 }
 
-TEST_F(StartupServicesTest, DeploymentKeysComeFromTheSceneUnlessTheEnvironmentGivesOne) {
+TEST_F(StartupServicesTest, HolderDefaults) {
     MyAppsFlyer appsFlyer;
     EXPECT_EQ(appsFlyer.appIdIOs, "Number Only");
     EXPECT_FALSE(appsFlyer.isDebug);
     EXPECT_FALSE(appsFlyer.remoteConfig);
+    EXPECT_TRUE(Tallowmere::Scripts::Ads::MyIronSource().isDebug);
+    // No key is built in: without the scene and the environment a key is empty.
+    unsetenv("CUTPATH_TENJIN_PUBLISHER_KEY");
+    EXPECT_EQ(MyTenjin().publisherKey.Effective(), "");
+}
 
-    // The publisher key: built-in default, then scene, then environment.
-    MyTenjin tenjin;
-    const std::string builtIn = MyTenjin::DefaultPublisherKey();
-    ASSERT_EQ(builtIn.size(), 32u);
-    for (char ch : builtIn) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) << ch;
-    unsetenv(MyTenjin::PUBLISHER_KEY_ENVIRONMENT);
-    EXPECT_EQ(tenjin.EffectivePublisherKey(), builtIn);
-    tenjin.publisherKey = "SCENEKEY";
-    EXPECT_EQ(tenjin.EffectivePublisherKey(), "SCENEKEY");
-    {
-        ScopedEnv env(MyTenjin::PUBLISHER_KEY_ENVIRONMENT, "ENVKEY");
-        EXPECT_EQ(tenjin.EffectivePublisherKey(), "ENVKEY");
-    }
-
+TEST_F(StartupServicesTest, DeploymentKeysComeFromTheSceneUnlessTheEnvironmentGivesOne) {
+    engine::Scene scene;
+    engine::SceneLoader loader(scene, CUTPATH_TEST_DATA_DIR);
+    std::string error;
+    ASSERT_TRUE(loader.LoadText(R"({ "objects": [ { "name": "Keys", "components": [
+        { "type": "MyApplovin", "fields": { "maxSdkKey": "scene-maxSdkKey" } },
+        { "type": "MyIronSource", "fields": { "_appKeyIOS": "scene-_appKeyIOS", "_appKeyGooglePlay": "scene-_appKeyGooglePlay" } },
+        { "type": "MySuperSonic", "fields": { "_apiKeyIOS": "scene-_apiKeyIOS", "_apiKeyGooglePlay": "scene-_apiKeyGooglePlay" } },
+        { "type": "MyAppsFlyer", "fields": { "devKey": "scene-devKey", "remoteConfig": true } },
+        { "type": "MyFlurry", "fields": { "flurryAndroidApiKey": "scene-flurryAndroidApiKey", "flurryIosApiKey": "scene-flurryIosApiKey" } },
+        { "type": "MyTenjin", "fields": { "publisherKey": "scene-publisherKey" } } ] } ] })",
+                                "keys.json", error))
+        << error;
+    engine::GameObject* keys = scene.FindByPath("Keys");
+    ASSERT_NE(keys, nullptr);
+    using Key = Tallowmere::Scripts::Settings::DeploymentKey;
+    auto* appLovin = keys->GetComponent<Tallowmere::Scripts::MyAds::MyApplovin>();
+    auto* ironSource = keys->GetComponent<Tallowmere::Scripts::Ads::MyIronSource>();
+    auto* superSonic = keys->GetComponent<Tallowmere::Scripts::Ads::MySuperSonic>();
+    auto* appsFlyer = keys->GetComponent<MyAppsFlyer>();
+    auto* flurry = keys->GetComponent<MyFlurry>();
+    auto* tenjin = keys->GetComponent<MyTenjin>();
     struct Case {
-        const char* environment;
-        std::function<std::string()> effective;  // the key in effect, scene value "scene"
+        const char* field;        // the scene field; its scene value is "scene-" and the field name
+        const char* environment;  // the variable that overrides it (documented in the README)
+        const Key& key;
     };
-    Tallowmere::Scripts::Ads::MyIronSource ironSource;
-    EXPECT_TRUE(ironSource.isDebug);
-    ironSource._appKeyIOS = ironSource._appKeyGooglePlay = "scene";
-    Tallowmere::Scripts::Ads::MySuperSonic superSonic;
-    superSonic._apiKeyIOS = superSonic._apiKeyGooglePlay = "scene";
-    Tallowmere::Scripts::MyAds::MyApplovin appLovin;
-    appLovin.maxSdkKey = "scene";
-    appsFlyer.devKey = "scene";
-    MyFlurry flurry;
-    flurry.flurryAndroidApiKey = flurry.flurryIosApiKey = "scene";
     const Case cases[] = {
-        {MyAppsFlyer::DEV_KEY_ENVIRONMENT, [&] { return appsFlyer.EffectiveDevKey(); }},
-        {Tallowmere::Scripts::Ads::MyIronSource::IOS_KEY_ENVIRONMENT, [&] { return ironSource.EffectiveAppKeyIOS(); }},
-        {Tallowmere::Scripts::Ads::MyIronSource::ANDROID_KEY_ENVIRONMENT,
-         [&] { return ironSource.EffectiveAppKeyGooglePlay(); }},
-        {Tallowmere::Scripts::Ads::MySuperSonic::IOS_KEY_ENVIRONMENT, [&] { return superSonic.EffectiveApiKeyIOS(); }},
-        {Tallowmere::Scripts::Ads::MySuperSonic::ANDROID_KEY_ENVIRONMENT,
-         [&] { return superSonic.EffectiveApiKeyGooglePlay(); }},
-        {Tallowmere::Scripts::MyAds::MyApplovin::SDK_KEY_ENVIRONMENT, [&] { return appLovin.EffectiveSdkKey(); }},
-        {MyFlurry::ANDROID_KEY_ENVIRONMENT, [&] { return flurry.EffectiveAndroidApiKey(); }},
-        {MyFlurry::IOS_KEY_ENVIRONMENT, [&] { return flurry.EffectiveIosApiKey(); }},
+        {"maxSdkKey", "CUTPATH_APPLOVIN_SDK_KEY", appLovin->maxSdkKey},
+        {"_appKeyIOS", "CUTPATH_IRONSOURCE_APP_KEY_IOS", ironSource->_appKeyIOS},
+        {"_appKeyGooglePlay", "CUTPATH_IRONSOURCE_APP_KEY_ANDROID", ironSource->_appKeyGooglePlay},
+        {"_apiKeyIOS", "CUTPATH_SUPERSONIC_API_KEY_IOS", superSonic->_apiKeyIOS},
+        {"_apiKeyGooglePlay", "CUTPATH_SUPERSONIC_API_KEY_ANDROID", superSonic->_apiKeyGooglePlay},
+        {"devKey", "CUTPATH_APPSFLYER_DEV_KEY", appsFlyer->devKey},
+        {"flurryAndroidApiKey", "CUTPATH_FLURRY_API_KEY_ANDROID", flurry->flurryAndroidApiKey},
+        {"flurryIosApiKey", "CUTPATH_FLURRY_API_KEY_IOS", flurry->flurryIosApiKey},
+        {"publisherKey", "CUTPATH_TENJIN_PUBLISHER_KEY", tenjin->publisherKey},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.environment);
+        SCOPED_TRACE(c.field);
+        EXPECT_STREQ(c.key.EnvironmentName(), c.environment);
         unsetenv(c.environment);
-        EXPECT_EQ(c.effective(), "scene");
+        const std::string fromScene = std::string("scene-") + c.field;
+        EXPECT_EQ(c.key.Effective(), fromScene);
+        {
+            ScopedEnv env(c.environment, "");
+            EXPECT_EQ(c.key.Effective(), fromScene) << "an empty variable leaves the scene's key";
+        }
         ScopedEnv env(c.environment, "from-env");
-        EXPECT_EQ(c.effective(), "from-env");
+        EXPECT_EQ(c.key.Effective(), "from-env");
+        for (const Case& other : cases) {
+            if (&other == &c) continue;
+            EXPECT_NE(other.key.Effective(), "from-env") << other.field << " reads another variable";
+        }
     }
+    // Instantiate copies the scene's values, each key keeping its own variable.
+    engine::GameObject* copy = scene.Instantiate(*keys);
+    const auto* copied = copy->GetComponent<Tallowmere::Scripts::Ads::MyIronSource>();
+    EXPECT_EQ(copied->_appKeyIOS.sceneValue, "scene-_appKeyIOS");
+    EXPECT_STREQ(copied->_appKeyGooglePlay.EnvironmentName(), "CUTPATH_IRONSOURCE_APP_KEY_ANDROID");
+    scene.RunFrame(FRAME);
+    EXPECT_TRUE(LogLines().empty());  // no key ever reaches the log
 }

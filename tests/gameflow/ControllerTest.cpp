@@ -55,14 +55,14 @@ TEST_F(Controller, AWinLocksPulsesCountsUpAndShowsTheCompletionScreenAfterItsDel
     EXPECT_EQ(Statistics::Level(), 2);
     EXPECT_FALSE(Shown(UI()->GameScreen()));
     EXPECT_EQ(LevelLabel(), "LEVEL 2");  // the hidden game screen still writes its label
-    RunSeconds(0.4f);
+    Seconds(0.4f);
     EXPECT_FALSE(Shown(UI()->CompleteScreen()));  // pending: not visible, button inert
-    RunSeconds(0.2f);
+    Seconds(0.2f);
     EXPECT_TRUE(Shown(UI()->CompleteScreen()));
-    RunSeconds(0.4f);
+    Seconds(0.4f);
     EXPECT_NEAR(UI()->CompleteScreen()->GetTransform()->LocalScale().x, 1.0f, 1e-5);  // popped in and settled
     UI()->CompleteScreen()->CompleteButton()->OnPointerClick();
-    Frame();
+    Frames(1);
     EXPECT_EQ(CurrentName(), "LevelB");
     EXPECT_FALSE(GetCutter()->Locked);
     EXPECT_FALSE(Shown(UI()->CompleteScreen()));
@@ -78,7 +78,7 @@ TEST_F(Controller, ALossShowsTheLosingScreenAndItsRetryReportsASecondFailure) {
     EXPECT_EQ(pulses, (std::vector<HapticPulse>{HapticPulse::Failure}));
     EXPECT_EQ(Statistics::Level(), 1);
     EXPECT_EQ(Lines("Analytics - LevelFailed:").size(), 1u);
-    RunSeconds(0.6f);
+    Seconds(0.6f);
     EXPECT_TRUE(Shown(UI()->LosingScreen()));
     UI()->LosingScreen()->RestartButton()->OnPointerClick();
     EXPECT_FALSE(Shown(UI()->LosingScreen()));
@@ -86,7 +86,7 @@ TEST_F(Controller, ALossShowsTheLosingScreenAndItsRetryReportsASecondFailure) {
     EXPECT_EQ(CutsLabel(), "2/2");
     EXPECT_EQ(Lines("Analytics - LevelFailed:").size(), 2u);
     EXPECT_TRUE(GetCutter()->Locked);  // until the new copy reports itself loaded
-    Frame();
+    Frames(1);
     EXPECT_FALSE(GetCutter()->Locked);
     EXPECT_EQ(CurrentName(), "LevelA");
 }
@@ -99,7 +99,7 @@ TEST_F(Controller, RestartDuringARunReportsOneFailureAndKeepsTheCutterUnlocked) 
     EXPECT_EQ(CutsLabel(), "2/2");
     EXPECT_FALSE(GetCutter()->Locked);
     EXPECT_EQ(GetCutter()->AvailableNumberOfCuts, 1);  // reset only when the new copy has loaded
-    Frame();
+    Frames(1);
     EXPECT_EQ(GetCutter()->AvailableNumberOfCuts, 2);
     EXPECT_EQ(Statistics::Level(), 1);
 }
@@ -108,9 +108,9 @@ TEST_F(Controller, WithVibrationOffNoPulseIsGiven) {
     Settings::SetVibrationEnabled(false);
     Start({"a", "b"}, {"b"});
     Current()->OnLevelCompleted.Invoke();
-    RunSeconds(0.6f);
+    Seconds(0.6f);
     UI()->CompleteScreen()->CompleteButton()->OnPointerClick();
-    Frame();
+    Frames(1);
     Current()->OnLevelLosing.Invoke();
     EXPECT_TRUE(pulses.empty());
     EXPECT_EQ(Statistics::Level(), 2);
@@ -123,16 +123,16 @@ TEST_F(Controller, HidingTheCompletionScreenDuringItsPopInResetsItForTheNextShow
     CompleteScreen* screen = UI()->CompleteScreen();
     auto scale = [&] { return screen->GetTransform()->LocalScale().x; };
     Current()->OnLevelCompleted.Invoke();
-    RunSeconds(0.6f);  // 0.5 s wait, then 0.1 s into the 0.25 s growth
+    Seconds(0.6f);  // 0.5 s wait, then 0.1 s into the 0.25 s growth
     ASSERT_TRUE(Shown(screen));
     ASSERT_GT(scale(), 0.1f);
     ASSERT_LT(scale(), 1.2f);
     screen->CompleteButton()->OnPointerClick();  // NEXT: the next level loads and hides it
-    RunSeconds(1.0f);
+    Seconds(1.0f);
     EXPECT_FALSE(Shown(screen));
     EXPECT_EQ(scale(), 0.0f);
     Current()->OnLevelCompleted.Invoke();
-    for (int frame = 0; frame < 60 && !Shown(screen); ++frame) Frame();
+    for (int frame = 0; frame < 60 && !Shown(screen); ++frame) Frames(1);
     ASSERT_TRUE(Shown(screen));
     EXPECT_LT(scale(), 0.2f);  // the first step of a pop-in from nothing
 }

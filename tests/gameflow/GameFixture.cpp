@@ -3,7 +3,6 @@
 #include "framework/analytics/MyAnalytics.h"
 #include "platform/core/Random.h"
 #include "platform/storage/StoredSettings.h"
-#include "platform/time/Time.h"
 
 namespace gameflow {
 
@@ -30,18 +29,17 @@ std::string ButtonObject(const std::string& name) {
 }  // namespace
 
 void GameFixture::SetUp() {
-    engine::Time::Reset();
+    SceneTest::SetUp();
     engine::Application::Reset();
     engine::Random::InitState(1234);
     capture = std::make_unique<engine::Debug::ScopedCapture>();
     engine::StoredSettings::Global().Open(dir.Path());
     Tallowmere::Scripts::MyAnalytics::MyAnalytics::ResetForTests();
     engine::Haptics::SetDevice(std::make_unique<RecordingHaptics>(&pulses));
-    loader = std::make_unique<engine::SceneLoader>(scene, CUTPATH_TEST_DATA_DIR);
 }
 
 void GameFixture::TearDown() {
-    scene.Clear(false);
+    SceneTest::TearDown();
     engine::StoredSettings::Global().Close();
     engine::Haptics::SetDevice(nullptr);
 }
@@ -91,16 +89,8 @@ void GameFixture::Start(const std::vector<std::string>& levels, const std::vecto
         Panel("LosingScreen", "LosingScreen", R"(, "showDuration": 0.5, "restartButton": "#UI/LosingScreen/Retry")",
               ButtonObject("Retry")) +
         R"( ] } ] })";
-    std::string error;
-    ASSERT_TRUE(loader->LoadText(text, "game.json", error)) << error;
-    Frame();
-}
-
-void GameFixture::Frame() { scene.RunFrame(1.0f / 60.0f); }
-
-void GameFixture::RunSeconds(float seconds) {
-    const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-    for (int i = 0; i < frames; ++i) Frame();
+    LoadText(text, "game.json");
+    if (!HasFatalFailure()) Frames(1);
 }
 
 LevelManager* GameFixture::Manager() const { return scene.FindObjectOfType<LevelManager>(); }

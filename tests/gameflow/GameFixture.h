@@ -3,8 +3,6 @@
 // cutter, screens, backdrops) with test levels A, B, C, stored settings in a
 // temporary folder, captured debug lines and a recording haptics device.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +11,10 @@
 #include "game/flow/LevelManager.h"
 #include "game/ui/BackgroundChanger.h"
 #include "game/ui/SceneUI.h"
-#include "platform/scene/SceneFile.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/Haptics.h"
-#include "services/TempDir.h"
+#include "support/SceneTest.h"
+#include "support/TempDir.h"
 
 namespace gameflow {
 
@@ -26,16 +24,15 @@ struct RecordingHaptics final : engine::HapticsDevice {
     void Pulse(engine::HapticPulse type) override { pulses->push_back(type); }
 };
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public testsupport::SceneTest {
 protected:
+    GameFixture() : SceneTest(CUTPATH_TEST_DATA_DIR) {}
     void SetUp() override;
     void TearDown() override;
 
     // Loads the scene with these level lists ("a", "b", "c") and runs its first frame.
     void Start(const std::vector<std::string>& levels, const std::vector<std::string>& pool, bool debug = false,
                int debugLevel = 0);
-    void RunSeconds(float seconds);
-    void Frame();
 
     LevelManager* Manager() const;
     Level* Current() const { return Manager()->CurrentLevel(); }
@@ -47,8 +44,6 @@ protected:
     int StoredInt(const char* key, int absent) const;
 
     engine::testing::TempDir dir;
-    engine::Scene scene;
-    std::unique_ptr<engine::SceneLoader> loader;
     std::unique_ptr<engine::Debug::ScopedCapture> capture;
     std::vector<engine::HapticPulse> pulses;
 };

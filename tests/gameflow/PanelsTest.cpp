@@ -20,7 +20,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/events/UiEventSystem.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -14,9 +14,9 @@ protected:
     // Wins the running level and goes on to the next one, as the completion button does.
     void WinAndContinue() {
         Current()->OnLevelCompleted.Invoke();
-        RunSeconds(0.6f);
+        Seconds(0.6f);
         UI()->CompleteScreen()->CompleteButton()->OnPointerClick();
-        Frame();
+        Frames(1);
     }
     static void Store(const char* key, int v) { engine::StoredSettings::Global().SetInt(key, v); }
 };
@@ -98,7 +98,7 @@ TEST_F(Progression, RestartPlaysTheSameTemplateAgainAndStoresNothing) {
     Start({"a", "b"}, {"b"});
     const engine::Ref<Level> first(Current());
     Manager()->RestartLevel();
-    Frame();
+    Frames(1);
     EXPECT_EQ(CurrentName(), "LevelA");
     EXPECT_NE(Current(), nullptr);
     EXPECT_EQ(first.Get(), nullptr);  // the old copy is gone after that frame

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "platform/physics/PhysicsScene.h"
-#include "platform/time/Time.h"
 
 namespace herotest {
 
@@ -141,21 +140,9 @@ std::string LevelBuilder::Json() const {
            kids + " ] } ] }";
 }
 
-void LevelTest::SetUp() {
-    engine::Time::Reset();
-    engine::Scene::SetActive(&scene);
-    loader = std::make_unique<engine::SceneLoader>(scene, CUTPATH_SOURCE_DIR "/assets");
-}
-
-void LevelTest::TearDown() {
-    scene.Clear(false);
-    engine::Scene::SetActive(nullptr);
-}
-
 void LevelTest::Play(const LevelBuilder& builder) {
-    std::string error;
-    engine::GameObject* tmpl = loader->LoadTemplateText(builder.Json(), "level.json", error);
-    ASSERT_NE(tmpl, nullptr) << error;
+    engine::GameObject* tmpl = LoadTemplateText(builder.Json(), "level.json");
+    ASSERT_NE(tmpl, nullptr);
     level = scene.Instantiate(*tmpl)->GetComponent<Level>();
     level->OnLevelCompleted.Subscribe([this] {
         ++completed;
@@ -176,12 +163,6 @@ void LevelTest::PlayAfresh(const LevelBuilder& builder) {
     firstOutcome.clear();
     Play(builder);
 }
-
-void LevelTest::Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.RunFrame(1.0f / 60.0f);
-}
-
-void LevelTest::Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
 engine::GameObject* LevelTest::Find(const std::string& path) const {
     engine::Transform* t = level->GetTransform()->FindPath(path);

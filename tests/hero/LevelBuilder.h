@@ -6,14 +6,11 @@
 // Layers as the shipped levels use them: 8 ground, 9 traps, 10 blocks, 12 hero,
 // 15 boxes, 2 other trigger volumes (check triggers, finish).
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/flow/Level.h"
-#include "platform/scene/SceneFile.h"
+#include "support/SceneTest.h"
 
 namespace herotest {
 
@@ -55,16 +52,13 @@ private:
     int counter_ = 0;
 };
 
-class LevelTest : public ::testing::Test {
+// The shipped assets, a level built by a LevelBuilder, and what its events reported.
+class LevelTest : public testsupport::SceneTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
     // Instantiates the level and runs its first frame (Start wiring).
     void Play(const LevelBuilder& builder);
     // The same in a fresh scene with fresh outcome counts: one case of a table.
     void PlayAfresh(const LevelBuilder& builder);
-    void Frames(int n);
-    void Seconds(float s);
     // Runs until `done` or `seconds` pass; returns whether `done` became true.
     template <class F>
     bool RunUntil(F done, float seconds) {
@@ -77,8 +71,6 @@ protected:
     engine::GameObject* Find(const std::string& pathBelowLevel) const;
     Character* Hero() const;
 
-    engine::Scene scene;
-    std::unique_ptr<engine::SceneLoader> loader;
     Level* level = nullptr;
     int completed = 0, losing = 0, firstCut = 0;
     std::string firstOutcome;  // "completed" or "losing": what a listener that stops at the first outcome sees

@@ -15,7 +15,7 @@
 #include "platform/services/DebugLog.h"
 #include "platform/storage/SettingsDatabase.h"
 #include "platform/storage/StoredSettings.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

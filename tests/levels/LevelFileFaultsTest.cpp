@@ -13,7 +13,7 @@
 #include "game/flow/LevelManager.h"
 #include "platform/services/DebugLog.h"
 #include "platform/time/Time.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include "platform/time/Time.h"
 
 #include <fstream>
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace levelstest {
 

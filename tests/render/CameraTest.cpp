@@ -53,7 +53,8 @@ TEST_F(CameraTest, TheScreenCentreRayGoesAlongForwardFromTheNearPlane) {
     for (const Pose& pose : POSES) {
         Camera* cam = Make(pose);
         const Vector3 forward = cam->GetTransform()->Forward();
-        const Ray ray = cam->ScreenPointToRay({Screen::Width() / 2.0f, Screen::Height() / 2.0f, 0});
+        const Ray ray = cam->ScreenPointToRay(
+            {static_cast<float>(Screen::Width()) / 2.0f, static_cast<float>(Screen::Height()) / 2.0f, 0});
         ExpectNear(ray.direction, forward, 1e-5f, "direction");
         ExpectNear(ray.origin, pose.position + forward * cam->nearClipPlane, 1e-5f, "origin");
     }
@@ -161,7 +162,7 @@ TEST_F(CameraTest, PullingTheCameraBackWidensTheStripOfPlaneZ0ItSees) {
         for (int s = 0; s < 2; ++s) {
             Screen::SetSize(screens[s][0], screens[s][1]);
             Camera* cam = Make({{0, 0, -back}, {0, 0, 0}});
-            const float h2 = Screen::Height() / 2.0f;
+            const float h2 = static_cast<float>(Screen::Height()) / 2.0f;
             const float left = OnPlaneZ0(cam->ScreenPointToRay({0, h2, 0})).x;
             const float right = OnPlaneZ0(cam->ScreenPointToRay({static_cast<float>(Screen::Width()), h2, 0})).x;
             const float half = back * std::tan(30.0f * Mathf::DEG2RAD) * cam->Aspect();

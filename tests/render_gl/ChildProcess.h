@@ -19,7 +19,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts `argv[0]` (a path, or a name looked up in PATH) with `argv`. `env` entries
-    // ("NAME=value") are added to this process's environment (replacing the same names).
+    // "NAME=value" are added to this process's environment (replacing the same names).
     // stdout and stderr go to the given files (empty: /dev/null). False when it cannot start.
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& outFile,
                const std::string& errFile);
@@ -39,7 +39,5 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
                const std::string& errFile, double seconds);
 // Whether a program of that name is on PATH.
 bool OnPath(const std::string& name);
-// The whole text of a file ("" when it cannot be read).
-std::string ReadText(const std::string& path);
 
 }  // namespace rendergl

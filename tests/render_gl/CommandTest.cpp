@@ -9,9 +9,13 @@
 
 #include "render_gl/ChildProcess.h"
 #include "render_gl/OffscreenGame.h"
-#include "render_gl/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace rendergl {
+
+using engine::testing::ReadFile;
+using engine::testing::TempDir;
+
 namespace {
 
 constexpr double LIMIT_SECONDS = 120.0;  // generous for sanitizer builds on a small machine
@@ -22,16 +26,16 @@ std::vector<std::string> Cutpath(std::vector<std::string> words) {
 }
 
 TEST(ScreenshotCommand, WritesThePictureOfTheFrameAtTheAskedTime) {
-    TempFolder tmp;
-    const std::string png = tmp.File("shot.png");
+    TempDir tmp;
+    const std::string png = tmp / "shot.png";
     const int code =
         RunProgram(Cutpath({"screenshot", "--scene", DataPath("scene.json"), "--level", DataPath("levels/win.json"),
                             "--screen", "270x480", "--at", "1.5", "--out", png}),
-                   {}, "", tmp.File("err.txt"), LIMIT_SECONDS);
-    ASSERT_EQ(code, 0) << ReadText(tmp.File("err.txt"));
-    EXPECT_NE(ReadText(tmp.File("err.txt")).find("wrote " + png + " (270x480, frame 90, game time 1.5 s)"),
+                   {}, "", tmp / "err.txt", LIMIT_SECONDS);
+    ASSERT_EQ(code, 0) << ReadFile(tmp / "err.txt");
+    EXPECT_NE(ReadFile(tmp / "err.txt").find("wrote " + png + " (270x480, frame 90, game time 1.5 s)"),
               std::string::npos)
-        << ReadText(tmp.File("err.txt"));
+        << ReadFile(tmp / "err.txt");
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
@@ -52,18 +56,18 @@ TEST(ScreenshotCommand, WritesThePictureOfTheFrameAtTheAskedTime) {
 // byte for byte; here a second after the first level is won (the celebration's
 // particles in the air, the hero in his finish pose).
 TEST(ScreenshotCommand, TheSameCommandWithOneSeedRepeatsByteForByte) {
-    TempFolder tmp;
+    TempDir tmp;
     std::string pictures[2], events[2];
     for (int run = 0; run < 2; ++run) {
-        const std::string png = tmp.File("shot" + std::to_string(run) + ".png");
-        const std::string out = tmp.File("events" + std::to_string(run) + ".txt");
+        const std::string png = tmp / ("shot" + std::to_string(run) + ".png");
+        const std::string out = tmp / ("events" + std::to_string(run) + ".txt");
         const int code = RunProgram(Cutpath({"screenshot", "--level", CUTPATH_SOURCE_DIR "/assets/levels/01.json",
                                              "--input", CUTPATH_SOURCE_DIR "/assets/levels/01.solution.jsonl", "--seed",
                                              "5", "--events", "--at", "6.3", "--out", png}),
-                                    {}, out, tmp.File("err.txt"), LIMIT_SECONDS);
-        ASSERT_EQ(code, 0) << ReadText(tmp.File("err.txt"));
-        pictures[run] = ReadText(png);
-        events[run] = ReadText(out);
+                                    {}, out, tmp / "err.txt", LIMIT_SECONDS);
+        ASSERT_EQ(code, 0) << ReadFile(tmp / "err.txt");
+        pictures[run] = ReadFile(png);
+        events[run] = ReadFile(out);
     }
     EXPECT_NE(events[0].find("\"level_completed\""), std::string::npos) << events[0];
     EXPECT_TRUE(events[0] == events[1]);
@@ -79,31 +83,31 @@ struct BadCall {
 };
 
 TEST(ScreenshotCommand, RefusesBadCallsWithOneLine) {
-    TempFolder tmp;
+    TempDir tmp;
     const std::string scene = DataPath("scene.json");
     const std::vector<BadCall> calls = {
         {"no --out", {"screenshot", "--scene", scene}, 2, "--out FILE.png is required"},
-        {"negative time", {"screenshot", "--at", "-1", "--out", tmp.File("a.png")}, 2, "--at takes a game time"},
-        {"not a number", {"screenshot", "--at", "soon", "--out", tmp.File("a.png")}, 2, "--at takes a game time"},
+        {"negative time", {"screenshot", "--at", "-1", "--out", tmp / "a.png"}, 2, "--at takes a game time"},
+        {"not a number", {"screenshot", "--at", "soon", "--out", tmp / "a.png"}, 2, "--at takes a game time"},
         {"run's length",
-         {"screenshot", "--seconds", "2", "--out", tmp.File("a.png")},
+         {"screenshot", "--seconds", "2", "--out", tmp / "a.png"},
          2,
          "give the frame's game time with --at"},
-        {"negative seed", {"screenshot", "--seed", "-1", "--out", tmp.File("a.png")}, 2, "--seed takes a whole number"},
+        {"negative seed", {"screenshot", "--seed", "-1", "--out", tmp / "a.png"}, 2, "--seed takes a whole number"},
         {"seed too big",
-         {"screenshot", "--seed", "18446744073709551616", "--out", tmp.File("a.png")},
+         {"screenshot", "--seed", "18446744073709551616", "--out", tmp / "a.png"},
          2,
          "--seed takes a whole number"},
-        {"unknown option", {"screenshot", "--fast", "--out", tmp.File("a.png")}, 2, "unknown option \"--fast\""},
-        {"missing scene", {"screenshot", "--scene", tmp.File("none.json"), "--out", tmp.File("a.png")}, 1, "none.json"},
+        {"unknown option", {"screenshot", "--fast", "--out", tmp / "a.png"}, 2, "unknown option \"--fast\""},
+        {"missing scene", {"screenshot", "--scene", tmp / "none.json", "--out", tmp / "a.png"}, 1, "none.json"},
         {"unwritable picture",
-         {"screenshot", "--scene", scene, "--screen", "64x64", "--out", tmp.File("no/such/dir/a.png")},
+         {"screenshot", "--scene", scene, "--screen", "64x64", "--out", tmp / "no/such/dir/a.png"},
          1,
          "cannot write"},
     };
     for (const BadCall& c : calls) {
-        const int code = RunProgram(Cutpath(c.words), {}, "", tmp.File("err.txt"), LIMIT_SECONDS);
-        const std::string err = ReadText(tmp.File("err.txt"));
+        const int code = RunProgram(Cutpath(c.words), {}, "", tmp / "err.txt", LIMIT_SECONDS);
+        const std::string err = ReadFile(tmp / "err.txt");
         EXPECT_EQ(code, c.code) << c.what << ": " << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
         EXPECT_NE(err.find("cutpath screenshot: "), std::string::npos) << c.what;
@@ -111,12 +115,12 @@ TEST(ScreenshotCommand, RefusesBadCallsWithOneLine) {
 }
 
 TEST(PlayCommand, SaysSoWhenThereIsNoDisplay) {
-    TempFolder tmp;
+    TempDir tmp;
     // No display, and no driver asked for: SDL would fall back on an invisible window.
     const int code =
         RunProgram(Cutpath({"play", "--scene", DataPath("scene.json"), "--data-dir", tmp.Path(), "--frames", "1"}),
-                   {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, "", tmp.File("err.txt"), LIMIT_SECONDS);
-    const std::string err = ReadText(tmp.File("err.txt"));
+                   {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, "", tmp / "err.txt", LIMIT_SECONDS);
+    const std::string err = ReadFile(tmp / "err.txt");
     EXPECT_EQ(code, 1) << err;
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
     EXPECT_NE(err.find("cutpath screenshot"), std::string::npos) << err;

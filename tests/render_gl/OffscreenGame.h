@@ -18,7 +18,7 @@
 #include "app/windowed/GameWindow.h"
 #include "platform/core/Vector3.h"
 #include "platform/ui/RectTransform.h"
-#include "render_gl/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace rendergl {
 
@@ -79,7 +79,7 @@ public:
     cutpath::GameWindow& Window() { return *window_; }
 
 private:
-    TempFolder dataDir_;  // outlives the session, which keeps its files open
+    engine::testing::TempDir dataDir_;  // outlives the session, which keeps its files open
     cutpath::GameSession session_;
     std::unique_ptr<cutpath::GameWindow> window_;
 };

@@ -20,27 +20,31 @@
 #include "platform/storage/StoredSettings.h"
 #include "render_gl/ChildProcess.h"
 #include "render_gl/OffscreenGame.h"
-#include "render_gl/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace rendergl {
+
+using engine::testing::ReadFile;
+using engine::testing::TempDir;
+
 namespace {
 
 constexpr double LIMIT_SECONDS = 240.0;  // sanitizer builds drawing 1080x1920 in software on a small machine
 constexpr float AUDIBLE = 0.02f;         // RMS (of full scale 1) that silence never reaches
 
 // Plays the first level with its solution; the mix goes to `rawFile`. Returns the exit code.
-int PlayHeard(TempFolder& tmp, const std::string& data, const std::string& rawFile, double seconds) {
+int PlayHeard(TempDir& tmp, const std::string& data, const std::string& rawFile, double seconds) {
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
                                           "SDL_DISKAUDIOFILE=" + rawFile};
     return RunProgram(
         {CUTPATH_EXECUTABLE, "play", "--level", AssetPath("levels/01.json"), "--input",
          AssetPath("levels/01.solution.jsonl"), "--data-dir", data, "--events", "--seconds", std::to_string(seconds)},
-        env, tmp.File("events.txt"), tmp.File("err.txt"), LIMIT_SECONDS);
+        env, tmp / "events.txt", tmp / "err.txt", LIMIT_SECONDS);
 }
 
 // The capture (interleaved float stereo, as the game opens the device) as mono.
 std::vector<float> ReadMono(const std::string& path) {
-    const std::string bytes = ReadText(path);
+    const std::string bytes = ReadFile(path);
     std::vector<float> stereo(bytes.size() / sizeof(float));
     std::memcpy(stereo.data(), bytes.data(), stereo.size() * sizeof(float));
     std::vector<float> mono(stereo.size() / 2);
@@ -110,10 +114,10 @@ Match BestMatch(const std::vector<float>& signal, const std::vector<float>& patt
 }
 
 TEST(SoundCapture, TheCutAndTheWinJingleAreInTheMixAndTheSoundToggleSilencesIt) {
-    TempFolder tmp;
-    const std::string raw = tmp.File("mix.raw");
-    ASSERT_EQ(PlayHeard(tmp, tmp.File("data"), raw, 7.5), 0) << ReadText(tmp.File("err.txt"));
-    const std::string events = ReadText(tmp.File("events.txt"));
+    TempDir tmp;
+    const std::string raw = tmp / "mix.raw";
+    ASSERT_EQ(PlayHeard(tmp, tmp / "data", raw, 7.5), 0) << ReadFile(tmp / "err.txt");
+    const std::string events = ReadFile(tmp / "events.txt");
     ASSERT_NE(events.find("\"cut_made\""), std::string::npos) << events;
     ASSERT_NE(events.find("\"level_completed\""), std::string::npos)
         << "the solution missed: the window is not the screen it was written for\n"
@@ -134,15 +138,15 @@ TEST(SoundCapture, TheCutAndTheWinJingleAreInTheMixAndTheSoundToggleSilencesIt) 
     EXPECT_GT(w.at, c.at + static_cast<size_t>(2.0 * rate)) << "the win comes seconds after the cut";
 
     // The same run with the sound switched off in the stored settings: not a sample above silence.
-    const std::string mutedData = tmp.File("muted");
+    const std::string mutedData = tmp / "muted";
     std::filesystem::create_directories(mutedData);
     engine::StoredSettings& store = engine::StoredSettings::Global();
     ASSERT_TRUE(store.Open(mutedData));
     store.SetInt(Settings::SOUND, 0);
     store.Close();
-    const std::string mutedRaw = tmp.File("muted.raw");
-    ASSERT_EQ(PlayHeard(tmp, mutedData, mutedRaw, 2.0), 0) << ReadText(tmp.File("err.txt"));
-    ASSERT_NE(ReadText(tmp.File("events.txt")).find("\"cut_made\""), std::string::npos);
+    const std::string mutedRaw = tmp / "muted.raw";
+    ASSERT_EQ(PlayHeard(tmp, mutedData, mutedRaw, 2.0), 0) << ReadFile(tmp / "err.txt");
+    ASSERT_NE(ReadFile(tmp / "events.txt").find("\"cut_made\""), std::string::npos);
     const std::vector<float> silent = ReadMono(mutedRaw);
     ASSERT_GT(silent.size(), static_cast<size_t>(rate));
     float peak = 0.0f;

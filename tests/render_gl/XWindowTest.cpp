@@ -20,9 +20,13 @@
 #include "platform/scene/Scene.h"
 #include "render_gl/ChildProcess.h"
 #include "render_gl/OffscreenGame.h"
-#include "render_gl/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace rendergl {
+
+using engine::testing::ReadFile;
+using engine::testing::TempDir;
+
 namespace {
 
 constexpr int W = 540, H = 960;         // the game's window, in window units
@@ -83,37 +87,37 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
     const int display = FreeDisplay();
     ASSERT_GT(display, 0) << "no free X display number";
     const std::string name = ":" + std::to_string(display);
-    TempFolder tmp;
+    TempDir tmp;
     ChildProcess xvfb;
     ASSERT_TRUE(
-        xvfb.Start({"Xvfb", name, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"}, {}, "", tmp.File("xvfb.txt")));
+        xvfb.Start({"Xvfb", name, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"}, {}, "", tmp / "xvfb.txt"));
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
     ASSERT_TRUE(WaitFor([&] { return access(socket.c_str(), F_OK) == 0; }, START_SECONDS))
-        << ReadText(tmp.File("xvfb.txt"));
+        << ReadFile(tmp / "xvfb.txt");
     const std::vector<std::string> env = {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11"};
 
     ChildProcess game;
-    const std::string events = tmp.File("events.txt"), log = tmp.File("game.txt");
+    const std::string events = tmp / "events.txt", log = tmp / "game.txt";
     ASSERT_TRUE(game.Start({CUTPATH_EXECUTABLE, "play", "--scene", DataPath("scene.json"), "--level",
                             DataPath("levels/cut.json"), "--screen", std::to_string(W) + "x" + std::to_string(H),
-                            "--data-dir", tmp.File("data"), "--events", "--seconds", "300"},
+                            "--data-dir", tmp / "data", "--events", "--seconds", "300"},
                            env, events, log));
-    ASSERT_TRUE(WaitFor([&] { return CountLines(ReadText(events), "level_loaded") == 1; }, START_SECONDS))
-        << ReadText(log);
+    ASSERT_TRUE(WaitFor([&] { return CountLines(ReadFile(events), "level_loaded") == 1; }, START_SECONDS))
+        << ReadFile(log);
 
     std::string window;
-    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "Cutpath"}, env, tmp.File("window.txt"), "",
-                         START_SECONDS),
-              0);
-    std::istringstream(ReadText(tmp.File("window.txt"))) >> window;
+    ASSERT_EQ(
+        RunProgram({"xdotool", "search", "--sync", "--name", "Cutpath"}, env, tmp / "window.txt", "", START_SECONDS),
+        0);
+    std::istringstream(ReadFile(tmp / "window.txt")) >> window;
     ASSERT_FALSE(window.empty());
 
     // R rebuilds the level through the restart button. Seeing that load also tells that the
     // game's first frames (slow ones: fonts and shaders are made then) are behind it, so the
     // drag below spans several frames.
     ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "r"}, env, "", "", START_SECONDS), 0);
-    EXPECT_TRUE(WaitFor([&] { return CountLines(ReadText(events), "level_loaded") == 2; }, START_SECONDS))
-        << ReadText(events);
+    EXPECT_TRUE(WaitFor([&] { return CountLines(ReadFile(events), "level_loaded") == 2; }, START_SECONDS))
+        << ReadFile(events);
 
     // Down above the beam, through it, released below it: a real drag over several frames.
     const WindowPoint top = InWindow({0.8f, 3.2f, 0.0f}), middle = InWindow({0.8f, 1.5f, 0.0f}),
@@ -126,13 +130,13 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
         "--window", window,      x(bottom),  y(bottom), "sleep",   "0.3",     "mouseup",   "1"};
     ASSERT_EQ(RunProgram(drag, env, "", "", START_SECONDS), 0);
     EXPECT_TRUE(
-        WaitFor([&] { return CountLines(ReadText(events), "\"cut_made\",\"cuts_left\":2") == 1; }, START_SECONDS))
-        << ReadText(events);
+        WaitFor([&] { return CountLines(ReadFile(events), "\"cut_made\",\"cuts_left\":2") == 1; }, START_SECONDS))
+        << ReadFile(events);
 
     // Esc quits; the game ends normally.
     ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "Escape"}, env, "", "", START_SECONDS), 0);
-    EXPECT_EQ(game.Wait(START_SECONDS), 0) << ReadText(log);
-    EXPECT_EQ(access(tmp.File("data/settings.db").c_str(), F_OK), 0) << "progress was not saved on the way out";
+    EXPECT_EQ(game.Wait(START_SECONDS), 0) << ReadFile(log);
+    EXPECT_EQ(access((tmp / "data/settings.db").c_str(), F_OK), 0) << "progress was not saved on the way out";
     xvfb.Stop();
 }
 

@@ -8,7 +8,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneWriter.h"
 #include "platform/time/Time.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using scenetest::Holder;

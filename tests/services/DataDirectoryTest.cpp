@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/services/DataDirectory.h"
-#include "tests/services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using engine::testing::TempDir;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/DebugLog.h"
-#include "tests/services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using engine::testing::ReadFile;

@@ -6,10 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/DebugLog.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalAttributionService.h"
 #include "platform/services/LocalSocialService.h"
@@ -50,6 +51,31 @@ TEST(SdkServices, SlotsHoldNoOpServicesUntilSetAndAfterReset) {
     EXPECT_EQ(rec->calls.size(), 1u);
     SetAnalyticsService(nullptr);
     EXPECT_NE(dynamic_cast<RecordingAnalyticsService*>(&GetAnalyticsService()), rec);
+}
+
+TEST(SdkServices, TheHapticsSlotHandsBackTheDeviceItHeld) {
+    struct CountingDevice final : HapticsDevice {
+        explicit CountingDevice(int& count) : pulses(count) {}
+        void Pulse(HapticPulse) override { ++pulses; }
+        int& pulses;
+    };
+    Haptics::Pulse(HapticPulse::Success);  // no device: nothing happens
+    int first = 0, second = 0;
+    EXPECT_EQ(Haptics::SetDevice(std::make_unique<CountingDevice>(first)), nullptr);
+    Haptics::Pulse(HapticPulse::Failure);
+    // The windowed game puts its own device in and the one it found back when it ends.
+    std::unique_ptr<HapticsDevice> previous = Haptics::SetDevice(std::make_unique<CountingDevice>(second));
+    ASSERT_NE(previous, nullptr);
+    Haptics::Pulse(HapticPulse::Success);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_NE(Haptics::SetDevice(std::move(previous)), nullptr);
+    Haptics::Pulse(HapticPulse::Success);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1);
+    EXPECT_NE(Haptics::SetDevice(nullptr), nullptr);
+    Haptics::Pulse(HapticPulse::Success);
+    EXPECT_EQ(first, 2);
 }
 
 TEST(SdkServices, LocalAnalyticsWritesTypedParametersInOrderAndFlushesOnSend) {

@@ -9,7 +9,7 @@
 
 #include "platform/services/DebugLog.h"
 #include "platform/storage/StoredSettings.h"
-#include "tests/services/TempDir.h"
+#include "support/TempDir.h"
 #include "tests/storage/SqliteProbe.h"
 
 using namespace engine;

@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "render_gl/ChildProcess.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using engine::testing::ReadFile;
 using nlohmann::json;
-using rendergl::ReadText;
 using rendergl::RunProgram;
 
 constexpr double LIMIT_SECONDS = 600.0;  // generous for sanitizer builds on a small machine
@@ -40,8 +40,8 @@ Result Cutpath(const engine::testing::TempDir& dir, std::vector<std::string> wor
     Result r;
     r.code = RunProgram(words, environment, dir / "out.txt", dir / "err.txt", LIMIT_SECONDS);
     fs::current_path(previous);
-    r.out = ReadText(dir / "out.txt");
-    r.err = ReadText(dir / "err.txt");
+    r.out = ReadFile(dir / "out.txt");
+    r.err = ReadFile(dir / "err.txt");
     return r;
 }
 
@@ -94,7 +94,7 @@ TEST(SolveCommand, FindsAndWritesAWinThatRunWinsWithAndRepeatsWithItsSeed) {
         (*j)["solution"].erase("file");
     }
     EXPECT_EQ(ja, jb);
-    const std::string script = ReadText(dir / "two.jsonl");
+    const std::string script = ReadFile(dir / "two.jsonl");
     EXPECT_NE(script.find("\"space\": \"world\""), std::string::npos) << script;
     const Result run =
         Cutpath(dir, {"run", "--level", Level("01"), "--input", dir / "two.jsonl", "--events", "--screen", "720x1280"});

@@ -6,7 +6,7 @@
 #include "app/tools/HeroLimits.h"
 #include "app/tools/LevelPlay.h"
 #include "platform/services/DebugLog.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace cutpath;
 

@@ -5,7 +5,7 @@
 
 #include "app/tools/Canvas.h"
 #include "app/tools/LevelFunnel.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace cutpath;
 

@@ -51,8 +51,8 @@ TEST_F(UiTest, ScaleFactorFollowsTheScreenFromTheReferenceResolution) {
         // The canvas object sits at the screen centre, scaled by the factor; its rectangle
         // is the screen in canvas units.
         const Transform* t = canvas->GetTransform();
-        EXPECT_NEAR(t->Position().x, c.width / 2.0f, 1e-3f);
-        EXPECT_NEAR(t->Position().y, c.height / 2.0f, 1e-3f);
+        EXPECT_NEAR(t->Position().x, static_cast<float>(c.width) / 2.0f, 1e-3f);
+        EXPECT_NEAR(t->Position().y, static_cast<float>(c.height) / 2.0f, 1e-3f);
         EXPECT_NEAR(t->LossyScale().x, c.expected, 1e-5f);
         EXPECT_NEAR(canvas->LocalRect().size.x * c.expected, float(c.width), 1e-2f);
         EXPECT_NEAR(canvas->LocalRect().size.y * c.expected, float(c.height), 1e-2f);

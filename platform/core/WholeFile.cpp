@@ -1,12 +1,13 @@
-#include "platform/core/TextFile.h"
+#include "platform/core/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace engine {
 
-bool ReadTextFile(const std::filesystem::path& path, size_t maxBytes, std::string& text, std::string& reason) {
+bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& bytes, std::string& reason) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -32,22 +33,29 @@ bool ReadTextFile(const std::filesystem::path& path, size_t maxBytes, std::strin
         reason = std::strerror(errno);
         return false;
     }
-    // In pieces, at most one byte past the limit: a file that grows meanwhile is still refused.
-    text.clear();
+    // In pieces, at most one piece past the limit: a file that grows meanwhile is still refused.
+    bytes.clear();
     char piece[16384];
-    while (in && text.size() <= maxBytes) {
+    while (in && bytes.size() <= maxBytes) {
         in.read(piece, sizeof piece);
-        text.append(piece, static_cast<size_t>(in.gcount()));
+        bytes.append(piece, static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {
         reason = "a read failed";
         return false;
     }
-    if (text.size() > maxBytes) {
+    if (bytes.size() > maxBytes) {
         reason = tooLarge;
         return false;
     }
     return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    std::string reason;
+    if (ReadRegularFile(path, std::numeric_limits<size_t>::max() - 1, bytes, reason)) return true;
+    error = path + ": cannot open: " + reason;
+    return false;
 }
 
 }  // namespace engine

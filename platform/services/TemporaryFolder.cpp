@@ -1,9 +1,11 @@
-#include "app/TemporaryFolder.h"
+#include "platform/services/TemporaryFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
-namespace cutpath {
+namespace engine {
 
 namespace fs = std::filesystem;
 
@@ -17,7 +19,7 @@ bool TemporaryFolder::Make(const std::string& prefix, std::string& error) {
     }
     std::string pattern = (base / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
-        error = "cannot make a temporary folder in " + base.string();
+        error = "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno);
         return false;
     }
     path_ = pattern;
@@ -31,4 +33,6 @@ void TemporaryFolder::Remove() {
     path_.clear();
 }
 
-}  // namespace cutpath
+std::string TemporaryFolder::File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+
+}  // namespace engine

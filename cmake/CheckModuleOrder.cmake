@@ -1,0 +1,61 @@
+# Checks the layering of the sources by their includes, run as the module_order test:
+#   cmake -DSOURCE_DIR=<tree> -DMODULES=core,services,... -P CheckModuleOrder.cmake
+# An engine module (platform/<m>, in MODULES order, render/gl last) includes headers of
+# itself and of modules before it only; platform/ includes nothing of framework/, game/
+# or app/; framework/ nothing of game/ or app/; game/ nothing of app/.
+string(REPLACE "," ";" modules "${MODULES}")
+list(APPEND modules render/gl)
+
+# The module a path below platform/ belongs to: the longest module folder that holds it.
+function(module_of path out)
+  set(found "")
+  foreach(m IN LISTS modules)
+    if(path MATCHES "^platform/${m}/")
+      string(LENGTH "${m}" len)
+      string(LENGTH "${found}" best)
+      if(len GREATER best)
+        set(found "${m}")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"
+  "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp"
+  "${SOURCE_DIR}/framework/*.h" "${SOURCE_DIR}/framework/*.cpp"
+  "${SOURCE_DIR}/game/*.h" "${SOURCE_DIR}/game/*.cpp")
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[a-z]+" area "${file}")
+  set(forbidden "app")
+  if(area STREQUAL "platform")
+    set(forbidden "framework|game|app")
+    module_of("${file}" own)
+    if(own STREQUAL "")
+      string(APPEND faults "  ${file}: in no module of the list\n")
+      continue()
+    endif()
+    list(FIND modules "${own}" ownIndex)
+  elseif(area STREQUAL "framework")
+    set(forbidden "game|app")
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
+    if(header MATCHES "^(${forbidden})/")
+      string(APPEND faults "  ${file}: includes ${header} (${area}/ comes before it)\n")
+    elseif(area STREQUAL "platform" AND header MATCHES "^platform/")
+      module_of("${header}" theirs)
+      list(FIND modules "${theirs}" theirIndex)
+      if(theirIndex GREATER ownIndex)
+        string(APPEND faults "  ${file}: includes ${header} of ${theirs}, which comes after ${own}\n")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes against the module order (platform/CMakeLists.txt):\n${faults}")
+endif()
+list(LENGTH files count)
+message(STATUS "module order holds in ${count} files")
