@@ -67,12 +67,11 @@ public:
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(false); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t byte, const std::string& token, const nlohmann::detail::exception& e) override {
+        if (!dynamic_cast<const Json::parse_error*>(&e))  // a number beyond a double's range: the value's fault
+            return Refuse(token + " is beyond a double's range");
         fault_.detail = Plain(e.what());
-        if (dynamic_cast<const Json::parse_error*>(&e))
-            fault_.reason = "not valid JSON at " + Position(text_, byte > 0 ? byte - 1 : 0);
-        else
-            fault_.reason = "not valid JSON: " + fault_.detail;  // a number beyond a double's range
+        fault_.reason = "not valid JSON at " + Position(text_, byte > 0 ? byte - 1 : 0);
         return false;
     }
 

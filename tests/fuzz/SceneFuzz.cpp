@@ -6,6 +6,7 @@
 //
 //   scene_fuzz --deletions                every shipped file, one component field left out at a time
 //   scene_fuzz --nulls                    the same fields set to null instead
+//     --once-per-field                    (with either) only the first of each component type's field
 //   scene_fuzz --mutations --seed S (--seconds T | --cases N)
 //                                         seeded mutations of the shipped files; case i is the same
 //                                         for the same seed on every machine
@@ -34,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -126,14 +128,18 @@ std::string PointerSegment(const std::string& key) {
 }
 
 // Every component field (and every "set" override) of every shipped scene file, left out or set to
-// null one at a time.
-std::vector<Case> FieldCases(const fs::path& assets, const std::vector<std::string>& files, bool toNull) {
+// null one at a time. `oncePerField`: only the first of each component type's field (and of each
+// override), in the order of the files, so that the count follows the kinds of component and not
+// the number of levels.
+std::vector<Case> FieldCases(const fs::path& assets, const std::vector<std::string>& files, bool toNull,
+                             bool oncePerField) {
     std::vector<Case> out;
+    std::set<std::string> seen;  // "fields Type.field" and "set Type.field" already left out
     for (const std::string& file : files) {
         if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
         const Json doc = Json::parse(ReadText(assets / file), nullptr, true, true);
-        // JSON pointers of every object holding field values.
-        std::vector<std::string> holders;
+        // JSON pointers of every object holding field values, with "fields Type" or "set Type".
+        std::vector<std::pair<std::string, std::string>> holders;
         std::vector<std::pair<const Json*, std::string>> stack;
         for (size_t i = 0; i < doc["objects"].size(); ++i)
             stack.push_back({&doc["objects"][i], "/objects/" + std::to_string(i)});
@@ -144,12 +150,13 @@ std::vector<Case> FieldCases(const fs::path& assets, const std::vector<std::stri
                 const Json& comps = (*object)["components"];
                 for (size_t i = 0; i < comps.size(); ++i) {
                     if (comps[i].contains("fields"))
-                        holders.push_back(path + "/components/" + std::to_string(i) + "/fields");
+                        holders.push_back({path + "/components/" + std::to_string(i) + "/fields",
+                                           "fields " + comps[i].value("type", std::string())});
                 }
             }
             if (object->contains("set")) {
                 for (auto it = (*object)["set"].begin(); it != (*object)["set"].end(); ++it)
-                    holders.push_back(path + "/set/" + PointerSegment(it.key()));
+                    holders.push_back({path + "/set/" + PointerSegment(it.key()), "set " + it.key()});
             }
             if (object->contains("children")) {
                 const Json& kids = (*object)["children"];
@@ -158,9 +165,10 @@ std::vector<Case> FieldCases(const fs::path& assets, const std::vector<std::stri
             }
         }
         std::sort(holders.begin(), holders.end());
-        for (const std::string& holder : holders) {
+        for (const auto& [holder, kind] : holders) {
             const Json::json_pointer at(holder);
             for (auto it = doc[at].begin(); it != doc[at].end(); ++it) {
+                if (!seen.insert(kind + "." + it.key()).second && oncePerField) continue;
                 Json changed = doc;
                 if (toNull)
                     changed[at][it.key()] = nullptr;
@@ -339,6 +347,7 @@ struct Options {
     double seconds = 0;
     std::optional<uint64_t> cases;
     std::optional<uint64_t> only;
+    bool oncePerField = false;
     size_t jobs = 2;
     std::string keep;
     fs::path assets = CUTPATH_SOURCE_DIR "/assets";
@@ -350,6 +359,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--deletions" || a == "--nulls" || a == "--mutations") {
             o.mode = a.substr(2);
+        } else if (a == "--once-per-field") {
+            o.oncePerField = true;
         } else if (a == "--seed") {
             o.seed = std::stoull(next());
         } else if (a == "--seconds") {
@@ -398,7 +409,7 @@ int main(int argc, char** argv) {
     const fs::path work = pattern;
 
     std::vector<Case> fixed;
-    if (o.mode != "mutations") fixed = FieldCases(o.assets, files, o.mode == "nulls");
+    if (o.mode != "mutations") fixed = FieldCases(o.assets, files, o.mode == "nulls", o.oncePerField);
     auto caseAt = [&](uint64_t i) {
         return o.mode == "mutations" ? MutationCase(o.assets, files, o.seed, i) : fixed[i];
     };

@@ -125,6 +125,8 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "than 0"},
         {"levels/01.json", "\"position\": [-5.0, 0, 0]", "\"position\": [1e39, 0, 0]",
          "{file}: /objects/0/children/0/position: expected an array of 3 numbers: 1e+39 is beyond a float's range"},
+        {"levels/01.json", "\"availableNumberOfCuts\": 1", "\"availableNumberOfCuts\": 1e400",
+         "{file}: /objects/0/components/0/fields/availableNumberOfCuts: 1e400 is beyond a double's range"},
         // Names that mean nothing.
         {"levels/01.json", "{\"material\": \"wood\"}", "{\"material\": \"wod\"}",
          "{file}: /objects/0/children/6/components/1/fields/material: unknown material \"wod\" (the materials: "
@@ -135,6 +137,13 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
         // A file named that is not there: the place naming it, and the file.
         {"levels/01.json", "@prefabs/hero.json", "@prefabs/heroo.json",
          "{file}: /objects/0/children/0/include: cannot read prefabs/heroo.json: No such file or directory"},
+        {"scenes/main.json", "\"@levels/01.json\"", "\"@levels/missing.json\"",
+         "{file}: /objects/0/children/0/components/0/fields/levels/0: cannot read levels/missing.json: No such file "
+         "or directory"},
+        // An "@" path that leaves the asset folder: the field holding it.
+        {"scenes/main.json", "\"@levels/01.json\"", "\"@../levels/01.json\"",
+         "{file}: /objects/0/children/0/components/0/fields/levels/0: \"@../levels/01.json\" must not contain . or .. "
+         "segments"},
         // The main scene's own wiring.
         {"scenes/main.json", "\"levelManager\": \"#Game/LevelManager\",", "",
          "{file}: /objects/0/components/0/fields/levelManager: MainController.levelManager must be set: a reference "

@@ -139,7 +139,7 @@ TEST(SceneFile, EveryFaultIsOneClearErrorAndNothingIsAdded) {
          "object"},
         // Numbers: a double's range, whole numbers beyond 64 bits.
         {R"({"objects": [ {"position": [1e400, 0, 0]} ]})",
-         "bad.json: /: not valid JSON: number overflow parsing '1e400'"},
+         "bad.json: /objects/0/position/0: 1e400 is beyond a double's range"},
         {R"({"objects": [ {"components": [ {"type": "Holder", "fields": {"count": 18446744073709551615}} ]} ]})",
          "bad.json: /objects/0/components/0/fields/count: expected an integer that fits 32 bits"},
     };
@@ -172,6 +172,13 @@ std::string RuledFile(const std::string& fields) {
            fields + R"(}} ]}, {"name": "Other"} ]})";
 }
 const std::string KEPT = R"("always": "#R", "pair": ["#R", "#R"], "recorded": "#R")";
+
+// `text` written `times` times.
+std::string Repeated(const std::string& text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 // `depth` objects, each the only child of the one before, as the text of one root object.
 std::string Nested(size_t depth) {
@@ -224,30 +231,21 @@ TEST(SceneFile, TheRulesOfFieldsHoldOnEveryBuiltComponent) {
          "prefabs/ruled.json: /objects/0/components/1/fields/whenLinked: Ruled.whenLinked must be set when mode is 1 "
          "(Linked): a reference to a Recorder"},
         // Limits no real file reaches.
-        {"{\"objects\": [" + Nested(70) + "]}", "bad.json: /objects/0" +
-                                                    [] {
-                                                        std::string p;
-                                                        for (int i = 0; i < 64; ++i) p += "/children/0";
-                                                        return p;
-                                                    }() +
+        {"{\"objects\": [" + Nested(70) + "]}", "bad.json: /objects/0" + Repeated("/children/0", 64) +
                                                     ": objects nested more than 64 deep (includes counted)"},
-        {R"({"objects": [ {"components": [)" +
-             [] {
-                 std::string c;
-                 for (int i = 0; i < 65; ++i) c += std::string(i ? ", " : "") + R"({"type": "Recorder"})";
-                 return c;
-             }() +
-             "]} ]}",
+        {R"({"objects": [ {"components": [)" + Repeated(R"({"type": "Recorder"}, )", 64) +
+             R"({"type": "Recorder"}]} ]})",
          "bad.json: /objects/0/components/64: more than 64 components on one object"},
         {R"({"objects": [ {"components": [ {"type": "Holder", "fields": {"text": )" + std::string(600, '[') +
              std::string(600, ']') + "}} ]} ]}",
-         "bad.json: /objects/0/components/0/fields/text" +
-             [] {
-                 std::string p;
-                 for (int i = 0; i < 506; ++i) p += "/0";
-                 return p;
-             }() +
+         "bad.json: /objects/0/components/0/fields/text" + Repeated("/0", 506) +
              ": nested deeper than 512 arrays and objects"},
+        // Children 5000 and 50000 deep: refused where the text passes 512 arrays and objects, before
+        // anything is built (a builder or parser recursing once per level would overflow the stack).
+        {"{\"objects\": [" + Nested(5000) + "]}",
+         "bad.json: /objects/0" + Repeated("/children/0", 255) + ": nested deeper than 512 arrays and objects"},
+        {"{\"objects\": [" + Nested(50000) + "]}",
+         "bad.json: /objects/0" + Repeated("/children/0", 255) + ": nested deeper than 512 arrays and objects"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 300));
