@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "app/GameSession.h"
@@ -230,5 +232,23 @@ TEST(LevelFileFaults, OddButValidLevelsRunWithoutACrash) {
         GameRun run;
         const std::string level = run.Edited(c.file, c.from, c.to);
         EXPECT_TRUE(run.Play("", level, ASSETS + "/levels/01.solution.jsonl", 9.0)) << run.error;
+    }
+}
+
+// The rules hold for every shipped file: the main scene loads, and so does each level it names
+// ("@levels/..."), run alone as a designer runs it, whatever levels the scene lists.
+TEST(LevelFileFaults, TheMainSceneAndEveryLevelItListsKeepTheRules) {
+    GameRun scene;
+    EXPECT_TRUE(scene.Play("", "", "", 0.5)) << scene.error;
+    const std::string text = ReadAsset("scenes/main.json");
+    static const std::regex LEVEL(R"re("@(levels/[^"]+\.json)")re");
+    std::set<std::string> levels;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), LEVEL); it != std::sregex_iterator(); ++it)
+        levels.insert((*it)[1]);
+    EXPECT_FALSE(levels.empty());
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        GameRun run;
+        EXPECT_TRUE(run.Play("", ASSETS + "/" + level, "", 0.5)) << run.error;
     }
 }
