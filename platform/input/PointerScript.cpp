@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/OneLine.h"
 #include "platform/scene/FieldDocument.h"
 
 namespace engine {
@@ -249,9 +250,9 @@ bool PointerScript::Parse(std::string_view text, std::string_view sourceName, st
         }
         return true;
     } catch (const LineError& e) {
-        error = std::string(sourceName) + ":" + std::to_string(number) + ": " + e.reason;
+        error = OneLine(std::string(sourceName) + ":" + std::to_string(number) + ": " + e.reason);
     } catch (const std::exception& e) {
-        error = std::string(sourceName) + ":" + std::to_string(number) + ": " + e.what();
+        error = OneLine(std::string(sourceName) + ":" + std::to_string(number) + ": " + e.what());
     }
     *this = PointerScript();
     return false;

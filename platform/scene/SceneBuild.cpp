@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/OneLine.h"
 #include "platform/core/WholeFile.h"
 #include "platform/scene/DocumentReader.h"
 #include "platform/scene/GameObject.h"
@@ -39,7 +40,8 @@ SceneBuild::SceneBuild(const SceneLoader& loader) : loader_(loader) {}
 SceneBuild::~SceneBuild() = default;
 
 bool SceneBuild::Fail(const FaultPlace& place, const std::string& reason) {
-    if (error_.empty()) error_ = place.file + ": " + (place.path.empty() ? "/" : place.path) + ": " + reason;
+    // One line even where the place or the reason holds a key the file wrote with a line break in it.
+    if (error_.empty()) error_ = OneLine(place.file + ": " + (place.path.empty() ? "/" : place.path) + ": " + reason);
     return false;
 }
 

@@ -171,6 +171,7 @@ TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
         {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 1, "moves": 20000})",
          "s:1: a swipe expands to at most 10000 moves"},
         {R"({"t": 1e999, "type": "down", "x": 1, "y": 1})", "s:1: 1e999 is beyond a double's range"},
+        {R"({"t": 1, "type": "down", "x": 1, "y": 1, "\n": 0})", "s:1: unknown field \"\\n\" for down"},
         {R"({"frame": 4294967296, "type": "down", "x": 1, "y": 1})",
          "s:1: \"frame\" must be a whole number of 0 or more"},
         {R"({"t": 0, "type": "tap", "space": "screen", "x": 1, "y": 1})",

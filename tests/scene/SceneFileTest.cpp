@@ -224,6 +224,10 @@ TEST(SceneFile, TheRulesOfFieldsHoldOnEveryBuiltComponent) {
         // A key written twice is refused where the second one is, whatever either holds.
         {RuledFile(KEPT + R"(, "mass": -1, "mass": 2)"), F + "mass: duplicate key \"mass\""},
         {R"({"objects": [ {"name": "A", "name": "B"} ]})", "bad.json: /objects/0/name: duplicate key \"name\""},
+        // A key with a line break in it stays on the error's one line.
+        {R"({"objects": [ {"na\nme": "A"} ]})",
+         "bad.json: /objects/0/na\\nme: unknown key \"na\\nme\" (an object has name, layer, active, position, "
+         "rotation, scale, components, children, include, set)"},
         // An override that unsets a required reference is the fault of the override.
         {R"({"objects": [ {"include": "@prefabs/ruled.json", "set": {"Ruled": {"always": null}}} ]})",
          "bad.json: /objects/0/set/Ruled/always: Ruled.always must be set: a reference to a Recorder"},
