@@ -24,15 +24,19 @@ bool PlanePoint(const engine::Camera& camera, float px, float py, engine::Vector
     return true;
 }
 
+// The largest upright rectangle of the plane z = 0 that the whole screen shows: a camera
+// that looks down a little sees the plane as a trapezoid, narrower at the top.
 bool ScreenRect(WorldRect& rect) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return false;
-    engine::Vector2 a, b;
+    engine::Vector2 lowLeft, lowRight, highLeft, highRight;
     const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
-    if (!PlanePoint(*camera, 0.0f, 0.0f, a) || !PlanePoint(*camera, w, h, b)) return false;
-    rect.min = engine::Vector2(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
-    rect.max = engine::Vector2(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
-    return true;
+    if (!PlanePoint(*camera, 0.0f, 0.0f, lowLeft) || !PlanePoint(*camera, w, 0.0f, lowRight) ||
+        !PlanePoint(*camera, 0.0f, h, highLeft) || !PlanePoint(*camera, w, h, highRight))
+        return false;
+    rect.min = engine::Vector2(std::fmax(lowLeft.x, highLeft.x), std::fmax(lowLeft.y, lowRight.y));
+    rect.max = engine::Vector2(std::fmin(lowRight.x, highRight.x), std::fmin(highLeft.y, highRight.y));
+    return rect.min.x < rect.max.x && rect.min.y < rect.max.y;
 }
 
 }  // namespace

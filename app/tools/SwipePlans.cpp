@@ -14,20 +14,7 @@ constexpr float SCREEN_INSET = 0.01f;  // share of the screen kept clear at its 
 
 // Parameters [t0, t1] where the line p + d t is inside the rectangle; false when it misses.
 bool LineInRect(const Vector2& p, const Vector2& d, const WorldRect& r, float& t0, float& t1) {
-    t0 = -INFINITY;
-    t1 = INFINITY;
-    const float ps[2] = {p.x, p.y}, ds[2] = {d.x, d.y}, lo[2] = {r.min.x, r.min.y}, hi[2] = {r.max.x, r.max.y};
-    for (int a = 0; a < 2; ++a) {
-        if (std::fabs(ds[a]) < 1e-9f) {
-            if (ps[a] < lo[a] || ps[a] > hi[a]) return false;
-            continue;
-        }
-        float ta = (lo[a] - ps[a]) / ds[a], tb = (hi[a] - ps[a]) / ds[a];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-    }
-    return t0 <= t1;
+    return engine::LineInRect(p, d, r.min, r.max, t0, t1);
 }
 
 // Increasing choices of k of the n moments, as index lists, in lexicographic order.

@@ -10,7 +10,11 @@
 //   - resident memory after the run (and its peak), and the private part of it (heap and anonymous
 //     mappings, not the driver's code).
 //
-//   render_frame_bench [--frames N] [--screen WxH] [--level FILE]
+//   render_frame_bench [--frames N] [--screen WxH] [--level FILE | --levels] [--input FILE]
+//
+// --levels plays the main scene's own list (level 1, then on) instead of one level; --input
+// replaces the level's solution with a pointer script (e.g. a win, the NEXT button, the next
+// level's cut), so the frames of a screen appearing and of a level change are measured too.
 //
 // Prints one line per figure. Run from a Release build (build type RelWithDebInfo or Release).
 
@@ -36,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr double FRAME_BUDGET_MS = 33.0;  // the slowest frame a player should ever see
+
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Percentile(std::vector<double> v, double p) {
@@ -58,17 +64,20 @@ long StatusKb(const std::string& key) {
 struct Options {
     int frames = 600;
     int width = 1080, height = 1920;
-    std::string level;  // empty: the shipped level with the most draw items
+    std::string level;    // empty: the shipped level with the most draw items
+    bool levels = false;  // the main scene's own list of levels
+    std::string input;    // empty: the level's solution
 };
 
 cutpath::RunOptions SessionOptions(const Options& o, const std::string& level, const std::string& dataDir) {
     cutpath::RunOptions r;
-    r.level = level;
+    r.level = o.levels ? "" : level;
     r.dataDir = dataDir;
     r.screenWidth = o.width;
     r.screenHeight = o.height;
     const fs::path solution = fs::path(level).replace_extension(".solution.jsonl");
     if (fs::exists(solution)) r.input = solution.string();
+    if (!o.input.empty()) r.input = o.input;
     return r;
 }
 
@@ -121,12 +130,19 @@ bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, c
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i], v = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--levels") {
+            o.levels = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const std::string a = argv[i], v = argv[++i];
         if (a == "--frames")
             o.frames = std::stoi(v);
         else if (a == "--level")
             o.level = v;
+        else if (a == "--input")
+            o.input = v;
         else if (a == "--screen" && v.find('x') != std::string::npos) {
             o.width = std::stoi(v.substr(0, v.find('x')));
             o.height = std::stoi(v.substr(v.find('x') + 1));
@@ -152,7 +168,7 @@ int main(int argc, char** argv) {
     std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n",
                 startupMs, o.width, o.height);
 
-    const std::string level = o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
+    const std::string level = o.levels ? firstLevel : o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
 
     // The windowed build's frames.
     std::vector<double> windowed, drawOnly;
@@ -181,6 +197,17 @@ int main(int argc, char** argv) {
     std::printf(
         "  of it, drawing on the CPU (DrawFrame, without waiting for the rasteriser): p50 %.2f ms, p99 %.2f ms\n",
         Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
+    const auto worst = std::max_element(windowed.begin(), windowed.end());
+    const long over = std::count_if(windowed.begin(), windowed.end(), [](double ms) { return ms > FRAME_BUDGET_MS; });
+    std::printf("  slowest frame: %.2f ms (frame %ld, %.2f s of game time); %ld of %d frames over %.0f ms",
+                worst == windowed.end() ? 0.0 : *worst, static_cast<long>(worst - windowed.begin()) + 1,
+                static_cast<double>(worst - windowed.begin() + 1) / 60.0, over, o.frames, FRAME_BUDGET_MS);
+    int listed = 0;
+    for (size_t i = 0; i < windowed.size() && listed < 8; ++i) {
+        if (windowed[i] <= FRAME_BUDGET_MS) continue;
+        std::printf("%s frame %zu %.1f ms", listed++ == 0 ? ":" : ",", i + 1, windowed[i]);
+    }
+    std::printf("\n");
 
     // The same level headless.
     std::vector<double> headless;

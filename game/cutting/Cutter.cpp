@@ -66,17 +66,21 @@ void Cutter::Release() {
     const int count = hasLength ? engine::Physics::RaycastNonAlloc(ray, hits, along.Magnitude(), cuttedLayers) : 0;
     if (count >= 1) {
         bool cutSomething = false;
+        strokePieces.clear();
+        Vector3 normal;
         for (const engine::RaycastHit& h : hits) {  // all four slots: older swipes' hits are skipped below
             engine::Collider* collider = engine::Physics::ColliderOf(h);
             if (!collider) continue;
             const Vector3 n = Vector3::Cross(end - start, Vector3::Forward()).Normalized();
             cutPlane = engine::Plane(n, -Vector3::Dot(n, h.point));
             if (SlicedObject* block = collider->GetComponent<SlicedObject>()) {
-                block->Slice(cutPlane);
+                for (engine::GameObject* piece : block->Slice(cutPlane)) strokePieces.push_back(piece);
+                normal = n;
                 cutSomething = true;
             }
         }
         if (cutSomething) {
+            OnStroke.Invoke(CutStroke{a, b, normal, strokePieces});
             AvailableNumberOfCuts -= 1;
             OnCutIsMade.Invoke(AvailableNumberOfCuts);
         }

@@ -6,9 +6,14 @@
 // upright plane through the swipe line and the world z axis. A release that
 // split something costs one cut and raises OnCutIsMade with the cuts left.
 // The camera must look along +z without roll.
+//
+// Before OnCutIsMade, OnStroke tells what the cut did (the swipe on the plane z = 0,
+// the cut plane's normal and the pieces made), for the feedback that plays on it.
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "game/cutting/CutterVisualizator.h"
 #include "platform/core/Event.h"
@@ -17,10 +22,18 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
 
+// One release that split something.
+struct CutStroke {
+    engine::Vector3 from, to;                     // the swipe's ends on the plane z = 0 (world)
+    engine::Vector3 normal;                       // of the upright cut plane, unit
+    std::span<engine::GameObject* const> pieces;  // the pieces made; valid during the call only
+};
+
 class Cutter : public engine::Behaviour {
     ENGINE_COMPONENT(Cutter)
 public:
-    engine::Event<int> OnCutIsMade;  // after a release that split something; argument: cuts left
+    engine::Event<const CutStroke&> OnStroke;  // after a release that split something, before OnCutIsMade
+    engine::Event<int> OnCutIsMade;            // after a release that split something; argument: cuts left
 
     bool Locked = false;                // while true the pointer is ignored; set by the game controller
     int32_t AvailableNumberOfCuts = 0;  // cuts the player may still make in this level
@@ -45,5 +58,6 @@ private:
     engine::Vector3 end;                                   // pointer while held / at the release
     engine::Plane plane;                                   // the world cut plane z = 0, facing the camera
     std::array<engine::RaycastHit, 4> hits{};              // reused by every swipe, never cleared
+    std::vector<engine::GameObject*> strokePieces;         // the pieces of the release being handled
     engine::Ray ray;                                       // scratch
 };

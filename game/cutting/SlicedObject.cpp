@@ -14,11 +14,11 @@ void SlicedObject::Fields(engine::FieldVisitor& v) {
     v("IsWhole", IsWhole);
 }
 
-void SlicedObject::Slice(const engine::Plane& plane) {
+std::vector<engine::GameObject*> SlicedObject::Slice(const engine::Plane& plane) {
     OnCutted.Invoke();
     IsWhole = false;
-    const std::vector<engine::Plane> planes{plane};
-    meshSplitter->SplitByPlanes(planes);
+    const engine::Plane planes[1] = {plane};
+    return meshSplitter->SplitByPlanes(planes);
 }
 
 void SlicedObject::Lock() {

@@ -3,6 +3,8 @@
 // replaces the block by pieces that are cuttable blocks themselves. When a block
 // or piece starts, it is released to physics unless whole, and pushed up a frame later.
 
+#include <vector>
+
 #include "platform/core/Event.h"
 #include "platform/core/Geometry.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,8 +18,9 @@ public:
 
     bool IsWhole = false;  // never cut; set per block in the level template
 
-    // Cuts this block with a world plane (its pieces replace it at the end of the frame).
-    void Slice(const engine::Plane& plane);
+    // Cuts this block with a world plane (its pieces replace it at the end of the frame);
+    // returns the pieces made (none when the block was split already).
+    std::vector<engine::GameObject*> Slice(const engine::Plane& plane);
     // Freezes the block: its pending push never comes and its body turns kinematic.
     void Lock();
     engine::MeshSplitterComponent* MeshSplitter() const { return meshSplitter.Get(); }

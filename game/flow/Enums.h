@@ -36,3 +36,5 @@ template <>
 struct engine::EnumNames<HoldingType> {
     static constexpr const char* NAMES[] = {"Static", "Movable"};
 };
+// Why a level was lost, as the losing screen tells the player.
+enum class LossReason : int32_t { None = 0, Stuck = 1, Trap = 2, CannotJump = 3, Fell = 4 };

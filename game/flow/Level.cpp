@@ -42,6 +42,7 @@ void Level::Start() {
     character->OnStuck.Subscribe(this, &Level::Character_OnStuck);
     character->OnCantJump.Subscribe(this, &Level::Character_OnCantJump);
     numberOfCuts = availableNumberOfCuts;
+    startHeight = character->GetTransform()->Position().y;
     traps.clear();
     for (Trap* trap : GetGameObject()->GetComponentsInChildren<Trap>()) {
         traps.emplace_back(trap);
@@ -66,7 +67,7 @@ float Level::LowestSolid() const {
 
 void Level::Update() {
     if (watchingFall && character && character->GetTransform()->Position().y < fallLine)
-        FallAndLose();  // off the diorama: as into a trap
+        FallAndLose(::LossReason::Fell);  // off the diorama: as into a trap
 }
 
 void Level::Disarm() {
@@ -113,10 +114,12 @@ engine::Coroutine Level::CheckMove() {
     }
     Disarm();
     character->Stop();
-    Lose();
+    Lose(::LossReason::Stuck);
 }
 
-void Level::Lose() {
+void Level::Lose(::LossReason reason) {
+    const bool fell = character && character->GetTransform()->Position().y < startHeight - FALL_DEPTH;
+    lossReason = reason == ::LossReason::Stuck && fell ? ::LossReason::Fell : reason;
     OnLevelLosing.Invoke();
     levelStarted = false;
 }
@@ -124,21 +127,21 @@ void Level::Lose() {
 void Level::Character_OnStuck() {
     Disarm();
     character->Stop();
-    Lose();
+    Lose(::LossReason::Stuck);
 }
 
-void Level::Trap_OnCharacterEnter() { FallAndLose(); }
+void Level::Trap_OnCharacterEnter() { FallAndLose(::LossReason::Trap); }
 
-void Level::FallAndLose() {
+void Level::FallAndLose(::LossReason reason) {
     Disarm();
     character->Fall();
-    Lose();
+    Lose(reason);
 }
 
 void Level::Character_OnCantJump() {
     if (numberOfCuts != 0) return;  // he waits before the gap; the next cut sets him going
     Disarm();
-    Lose();
+    Lose(::LossReason::CannotJump);
 }
 
 void Level::Win() {

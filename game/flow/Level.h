@@ -49,6 +49,11 @@ public:
     ::LevelCompletionType LevelCompletionType() const { return levelCompletionType; }
     // The level's budget of cuts (not the cuts left).
     int32_t AvailableNumberOfCuts() const { return availableNumberOfCuts; }
+    // Why the level was lost (None before a loss): the trap, the gap he could not jump,
+    // or, when he got stuck or stood still, whether he had fallen more than FALL_DEPTH
+    // below where he started.
+    ::LossReason LossReason() const { return lossReason; }
+    static constexpr float FALL_DEPTH = 0.6f;  // units
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -64,10 +69,11 @@ private:
     void CharacterPrincessAttacked();
     // Drops every outcome subscription: finish, stuck, cannot-jump, traps.
     void Disarm();
-    // Disarmed, the hero falls, the level is lost (a trap; falling off the level).
-    void FallAndLose();
-    // Disarmed loss: the hero already handled, OnLevelLosing, run over.
-    void Lose();
+    // Disarmed, the hero falls, the level is lost for `reason` (a trap; falling off the level).
+    void FallAndLose(::LossReason reason);
+    // Disarmed loss for `reason` (Stuck turns into Fell below the start): the hero already
+    // handled, OnLevelLosing, run over.
+    void Lose(::LossReason reason);
     // Celebration (unless already playing) and OnLevelCompleted.
     void Win();
     engine::Coroutine StartMove();
@@ -88,4 +94,6 @@ private:
     engine::Ref<TutorialViewer> tutorialViewer;       // found at start, or none
     bool watchingFall = false;                        // from start until the outcome
     float fallLine = 0.0f;                            // world y below which the hero has fallen off
+    float startHeight = 0.0f;                         // the hero's feet at the start
+    ::LossReason lossReason = ::LossReason::None;
 };

@@ -73,6 +73,7 @@ void MainController::LevelManager_OnLevelNotPassed() {
     if (Settings::VibrationEnabled()) engine::Haptics::Pulse(engine::HapticPulse::Failure);
     cutter->CutterVisualizator()->Enable(false);
     sceneUI->GameScreen()->Enable(false);
+    if (const Level* level = levelManager->CurrentLevel()) sceneUI->LosingScreen()->SetReason(level->LossReason());
     sceneUI->LosingScreen()->Enable(true);
 }
 

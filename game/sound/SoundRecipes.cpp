@@ -73,10 +73,12 @@ std::vector<Tone> Cut() {
             Sweep(Waveform::Sine, 3951, 3951, 0.18f, 0.08f), Sweep(Waveform::Triangle, 600, 220, 0.07f, 0.35f)};
 }
 
-// A heavy thud: a falling low sine, a burst of dull noise and a wooden knock.
+// A heavy thud: a falling low sine, a burst of dull noise and a wooden knock. The
+// knock and the noise carry it in the 200 Hz - 2 kHz a phone's speaker plays; the
+// sine is the weight that larger speakers add.
 std::vector<Tone> Landing() {
-    return {Sweep(Waveform::Sine, 150, 50, 0.25f, 0.5f), Hiss(700, 200, 0, 0.001f, 0.0f, 0.09f, 0.35f),
-            Sweep(Waveform::Triangle, 300, 120, 0.06f, 0.2f)};
+    return {Sweep(Waveform::Sine, 180, 70, 0.22f, 0.35f), Hiss(1600, 400, 0, 0.001f, 0.0f, 0.09f, 0.35f),
+            Sweep(Waveform::Triangle, 420, 160, 0.07f, 0.35f)};
 }
 
 std::vector<Tone> Step(float lowHz, float bodyHz) {
@@ -85,7 +87,8 @@ std::vector<Tone> Step(float lowHz, float bodyHz) {
 }
 
 std::vector<Tone> HeroLanding() {
-    return {Sweep(Waveform::Sine, 120, 60, 0.12f, 0.5f), Hiss(800, 300, 0, 0.001f, 0.0f, 0.06f, 0.3f)};
+    return {Sweep(Waveform::Sine, 160, 80, 0.12f, 0.35f), Hiss(1800, 500, 0, 0.001f, 0.0f, 0.06f, 0.3f),
+            Sweep(Waveform::Triangle, 360, 200, 0.05f, 0.2f)};
 }
 
 // A springy rise.
@@ -108,14 +111,14 @@ std::vector<Tone> DoorOpen() {
 }
 
 std::vector<Tone> DoorClose() {
-    return {Sweep(Waveform::Sine, 85, 55, 0.22f, 0.6f), Hiss(600, 200, 0, 0.001f, 0.0f, 0.07f, 0.4f),
-            Sweep(Waveform::Triangle, 240, 140, 0.05f, 0.2f)};
+    return {Sweep(Waveform::Sine, 150, 80, 0.22f, 0.3f), Hiss(1400, 300, 0, 0.001f, 0.0f, 0.07f, 0.4f),
+            Sweep(Waveform::Triangle, 380, 180, 0.06f, 0.35f)};
 }
 
 // The blow, a growl falling away, and a soft puff as the enemy vanishes.
 std::vector<Tone> EnemyHit() {
-    return {Hiss(4000, 600, 0, 0.001f, 0.0f, 0.14f, 0.6f),
-            LowPassed(Sweep(Waveform::Square, 196, 98, 0.18f, 0.2f), 1500), Sweep(Waveform::Sine, 90, 45, 0.3f, 0.6f),
+    return {Hiss(4000, 600, 0, 0.001f, 0.0f, 0.14f, 0.4f),
+            LowPassed(Sweep(Waveform::Square, 196, 98, 0.18f, 0.25f), 1500), Sweep(Waveform::Sine, 140, 70, 0.3f, 0.3f),
             At(Hiss(1500, 500, 0, 0.05f, 0.0f, 0.3f, 0.15f), 0.15f)};
 }
 
@@ -146,7 +149,7 @@ std::vector<Tone> Win() {
     const float last = SoundRecipes::WIN_LAST_NOTE_SECONDS;
     t.push_back(Note(Waveform::Triangle, E5, last, 0.01f, 0.35f, 0.5f, 0.09f));
     t.push_back(Note(Waveform::Triangle, G5, last, 0.01f, 0.35f, 0.5f, 0.09f));
-    t.push_back(Note(Waveform::Triangle, C3, last, 0.01f, 0.3f, 0.4f, 0.25f));
+    t.push_back(Note(Waveform::Triangle, C3, last, 0.01f, 0.3f, 0.4f, 0.15f));
     t.push_back(At(Hiss(14000, 14000, 7000, 0.01f, 0.0f, 0.3f, 0.05f), last));
     return t;
 }
@@ -193,7 +196,7 @@ std::vector<Tone> Music() {
         }
         for (int beat : {0, 2}) {
             t.push_back(
-                Note(Waveform::Triangle, roots[bar], at + BEAT * static_cast<float>(beat), 0.01f, 0.25f, 0.3f, 0.12f));
+                Note(Waveform::Triangle, roots[bar], at + BEAT * static_cast<float>(beat), 0.01f, 0.25f, 0.3f, 0.07f));
         }
         for (int e = 0; e < 8; ++e) {
             const int k = arpeggio[e];

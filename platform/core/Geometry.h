@@ -2,6 +2,7 @@
 // Plane, Ray and axis-aligned Bounds in world units.
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Vector3.h"
 
@@ -59,5 +60,25 @@ struct Bounds {
         return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
     }
 };
+
+// The parameters [t0, t1] for which the line p + d t lies inside the rectangle lo .. hi
+// (edges included); false when the line misses it. A line along an axis inside the
+// rectangle's span on the other one has t0 = -inf and t1 = +inf on that axis.
+inline bool LineInRect(const Vector2& p, const Vector2& d, const Vector2& lo, const Vector2& hi, float& t0, float& t1) {
+    t0 = -INFINITY;
+    t1 = INFINITY;
+    const float ps[2] = {p.x, p.y}, ds[2] = {d.x, d.y}, los[2] = {lo.x, lo.y}, his[2] = {hi.x, hi.y};
+    for (int a = 0; a < 2; ++a) {
+        if (std::fabs(ds[a]) < 1e-9f) {
+            if (ps[a] < los[a] || ps[a] > his[a]) return false;
+            continue;
+        }
+        float ta = (los[a] - ps[a]) / ds[a], tb = (his[a] - ps[a]) / ds[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::fmax(t0, ta);
+        t1 = std::fmin(t1, tb);
+    }
+    return t0 <= t1;
+}
 
 }  // namespace engine

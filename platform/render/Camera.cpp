@@ -60,6 +60,15 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
     return view;
 }
 
+Matrix4x4 Camera::DrawnWorldToCameraMatrix() const {
+    Matrix4x4 view = WorldToCameraMatrix();
+    // Eye space: x right, y up, forward is -z.
+    view.At(0, 3) -= drawOffset_.x;
+    view.At(1, 3) -= drawOffset_.y;
+    view.At(2, 3) += drawOffset_.z;
+    return view;
+}
+
 Matrix4x4 Camera::ProjectionMatrix() const {
     return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
 }

@@ -48,7 +48,18 @@ public:
     // Left, right, down, up, near, far planes of the view volume, normals inwards.
     FrustumPlanes CalculateFrustumPlanes() const { return FrustumPlanesFromMatrix(WorldToClipMatrix()); }
 
+    // A shift of the picture only (a screen shake): the renderer draws as if the camera stood
+    // `offset` further along its own right, up and forward axes. Rays, screen points and
+    // frustum tests ignore it, so aiming and framing stay where the camera is. Run-time only.
+    const Vector3& DrawOffset() const { return drawOffset_; }
+    void SetDrawOffset(const Vector3& offset) { drawOffset_ = offset; }
+    // WorldToCameraMatrix() with the draw offset applied.
+    Matrix4x4 DrawnWorldToCameraMatrix() const;
+
     void Fields(FieldVisitor& v) override;
+
+private:
+    Vector3 drawOffset_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -54,6 +56,24 @@ float Material::GetFloat(int32_t id) const {
 bool Material::HasFloat(int32_t id) const {
     for (const auto& entry : floats_)
         if (entry.first == id) return true;
+    return false;
+}
+
+bool SurfacePatternFromName(std::string_view name, SurfacePattern& out) {
+    static constexpr std::pair<std::string_view, SurfacePattern> NAMES[] = {
+        {"plain", SurfacePattern::Plain},     {"wood", SurfacePattern::Wood},
+        {"planks", SurfacePattern::Planks},   {"stone", SurfacePattern::Stone},
+        {"ground", SurfacePattern::Ground},   {"brick", SurfacePattern::Brick},
+        {"plaster", SurfacePattern::Plaster}, {"shingles", SurfacePattern::Shingles},
+        {"leaves", SurfacePattern::Leaves},   {"water", SurfacePattern::Water},
+        {"metal", SurfacePattern::Metal},
+    };
+    for (const auto& [n, p] : NAMES) {
+        if (n == name) {
+            out = p;
+            return true;
+        }
+    }
     return false;
 }
 

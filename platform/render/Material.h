@@ -7,7 +7,13 @@
 // holder sees every change. Scene files describe them in a top-level section,
 //
 //   "materials": { "sky": { "color": "#88aaff", "texture": "sprites/sky.png",
-//                           "innerColor": "#ffeecc", "floats": { "_Rotation": 0 } } }
+//                           "innerColor": "#ffeecc", "floats": { "_Rotation": 0 } },
+//                  "oak": { "color": "#e0a458", "innerColor": "#fbe3b5",
+//                           "pattern": "wood", "patternScale": 1 } }
+//
+// A pattern is a surface the renderer paints procedurally over the colour (see
+// SurfacePattern): it costs no texture memory and follows cut pieces, since the
+// object-space patterns are painted in the coordinates of the mesh.
 //
 // and components hold them as fields written by name ("material": "sky").
 // Main thread only.
@@ -28,6 +34,37 @@ namespace engine {
 
 class Scene;
 
+// Procedural surfaces. Object-space patterns (wood, planks, stone) move with their
+// object and continue across the faces a cut makes; world-space ones (ground, brick,
+// plaster, shingles, leaves, water) line up between neighbouring objects.
+//   wood      grain along the block's longest side, end grain on its ends; bevelled edges
+//   planks    boards with dark seams and a bevelled frame (crates)
+//   stone     courses of dressed stones with mortar; bevelled edges
+//   ground    grass on top and a grass lip over earth in strata that turns to rock with
+//             depth (colour: the grass; innerColor: the earth)
+//   brick     running-bond brick courses in mortar (innerColor: the mortar)
+//   plaster   a rough wall finish
+//   shingles  overlapping roof tiles in rows
+//   leaves    clumps of foliage
+//   water     streaks flowing down and ripples on top, moving with game time
+//   metal     brushed metal with a bright rim light (spikes, clamps)
+enum class SurfacePattern : int32_t {
+    Plain = 0,
+    Wood,
+    Planks,
+    Stone,
+    Ground,
+    Brick,
+    Plaster,
+    Shingles,
+    Leaves,
+    Water,
+    Metal,
+};
+
+// The pattern of a scene name ("wood"); false for an unknown name.
+bool SurfacePatternFromName(std::string_view name, SurfacePattern& out);
+
 class Material {
 public:
     // The library's material of this name, made (with defaults) on first use.
@@ -47,6 +84,8 @@ public:
     Color color;       // tint of the surface
     Sprite texture;    // picture under the asset folder; unset: plain colour
     Color innerColor;  // colour of the faces a cut makes
+    SurfacePattern pattern = SurfacePattern::Plain;
+    float patternScale = 1.0f;  // > 0; the pattern's features grow with it
 
     void SetFloat(int32_t id, float value);
     void SetFloat(std::string_view name, float value) { SetFloat(PropertyToID(name), value); }

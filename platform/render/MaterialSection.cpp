@@ -25,14 +25,32 @@ bool ReadFloats(const FieldReader& r, Material& m) {
     });
 }
 
+bool ReadPattern(const FieldReader& r, Material& m) {
+    if (!r.IsString() || !SurfacePatternFromName(r.String(), m.pattern))
+        return r.Fail(
+            "expected a pattern: plain, wood, planks, stone, ground, brick, plaster, shingles, leaves, water or metal");
+    return true;
+}
+
+bool ReadPatternScale(const FieldReader& r, Material& m) {
+    if (!FieldTraits<float>::Read(m.patternScale, r)) return false;
+    if (!(m.patternScale > 0.0f)) return r.Fail("expected a pattern scale above 0");
+    return true;
+}
+
 bool ReadMaterial(const FieldReader& r, Material& m) {
-    if (!r.IsObject()) return r.Fail("expected an object with \"color\", \"texture\", \"innerColor\", \"floats\"");
+    if (!r.IsObject())
+        return r.Fail(
+            "expected an object with \"color\", \"texture\", \"innerColor\", \"pattern\", \"patternScale\", "
+            "\"floats\"");
     return r.ForEachMember([&](const FieldReader& entry) {
         const std::string& key = *entry.Key();
         if (key == "color") return FieldTraits<Color>::Read(m.color, entry);
         if (key == "innerColor") return FieldTraits<Color>::Read(m.innerColor, entry);
         if (key == "texture") return FieldTraits<Sprite>::Read(m.texture, entry);
         if (key == "floats") return ReadFloats(entry, m);
+        if (key == "pattern") return ReadPattern(entry, m);
+        if (key == "patternScale") return ReadPatternScale(entry, m);
         return entry.Fail("unknown key \"" + key + "\"");
     });
 }

@@ -135,6 +135,19 @@ void ParticleSystem::EmitMany(float count) {
     for (size_t i = 0; i < n; ++i) particles_.push_back(NewParticle(origin));
 }
 
+void ParticleSystem::EmitAlong(const Vector3& from, const Vector3& to, int count, const Vector3& push) {
+    const size_t capacity = std::min(particles_.capacity(), static_cast<size_t>(std::max(maxParticles, 0)));
+    const size_t room = capacity - std::min(capacity, particles_.size());
+    const size_t n = std::min(room, static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < n; ++i) {
+        Particle p = NewParticle(Vector3::Lerp(from, to, rng_.Value()));
+        p.velocity = p.velocity * (0.35f + 0.65f * rng_.Value()) + push;
+        p.lifetime *= 0.6f + 0.4f * rng_.Value();
+        p.size *= 0.6f + 0.8f * rng_.Value();
+        particles_.push_back(p);
+    }
+}
+
 Particle ParticleSystem::NewParticle(const Vector3& origin) {
     // Three draws per particle, always in this order, so a seed replays exactly.
     const float z = 2.0f * rng_.Value() - 1.0f;

@@ -25,6 +25,11 @@
 // age 0, `startSize` and `startColor`; its alpha falls linearly to 0 over its
 // life. Positions are world space: moving the emitter does not drag live particles.
 //
+// EmitAlong() sprays a burst from a segment at once, whether or not the system plays:
+// each particle starts at a random point of the segment, flies off in a random
+// direction at 0.35..1 x startSpeed plus a shared push, lives 0.6..1 x startLifetime
+// and is 0.6..1.4 x startSize (chips from a cut, dust from an impact).
+//
 // Random: each system draws from a sequence of its own, seeded when the component
 // wakes with a draw from the run's generator (Random), or with `randomSeed` when
 // that is set (not 0), or by SetRandomSeed. So a run repeats from its seed, and two
@@ -64,6 +69,9 @@ public:
 
     void Play();
     void Stop();
+    // A burst of up to `count` particles from the segment `from`..`to` (world), each also
+    // moving with `push` (units / s). Beyond the pool it is dropped.
+    void EmitAlong(const Vector3& from, const Vector3& to, int count, const Vector3& push);
     void Clear();
     bool IsPlaying() const { return playing_; }
     // Emitting, or particles still out.

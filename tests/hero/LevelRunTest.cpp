@@ -200,3 +200,37 @@ TEST_F(LevelRun, OnlyTheFirstOfSeveralCheckTriggersCounts) {
     EXPECT_EQ(firstCut, 1);
     EXPECT_EQ(completed, 1);
 }
+
+// Each way of losing is told apart for the losing screen: the trap, the gap he cannot jump,
+// a wall he is stuck at, and being stuck at the bottom of a pit he walked off into.
+TEST_F(LevelRun, TheLossSaysWhyTheLevelWasLost) {
+    struct Case {
+        const char* name;
+        LevelBuilder layout;
+        bool cutWhileWalking;  // make the last cut half a second in
+        LossReason reason;
+    };
+    const Case cases[] = {
+        {"trap", LevelBuilder().Ground(-3, 12).Trap(2, 3, 0.8f).Hero(0).Check(0).Finish(8), false, LossReason::Trap},
+        {"trap gap, no cut left", TrapGap(1), true, LossReason::CannotJump},
+        {"wall", LevelBuilder().Ground(-3, 12).Wall(2, 3, 0, 3).Hero(0).Check(0).Finish(8), false, LossReason::Stuck},
+        {"pit",
+         LevelBuilder().Ground(-3, 2).Ground(2, 5, -2).Wall(5, 6, -2, 3).Ground(6, 12).Hero(0).Check(0).Finish(9),
+         false, LossReason::Fell},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(c.layout);
+        EXPECT_EQ(level->LossReason(), LossReason::None);
+        if (c.cutWhileWalking) {
+            Seconds(0.5f);
+            level->CutIsMade();
+        }
+        EXPECT_GT(Outcome(8.0f), 0) << "no outcome";
+        EXPECT_EQ(losing, 1);
+        EXPECT_EQ(level->LossReason(), c.reason);
+        scene.Destroy(level->GetGameObject());  // the next case starts in an empty world
+        Frames(1);
+        completed = losing = 0;
+    }
+}

@@ -22,10 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Level 1 won, NEXT, level 2 won, NEXT: in the main scene on the default screen.
-constexpr const char* TWO_WINS = R"({"t": 0.5, "type": "swipe", "from": [540, 1043], "to": [540, 877], "duration": 0.3}
-{"t": 7.5, "type": "tap", "x": 540, "y": 790}
-{"t": 8.5, "type": "swipe", "from": [405, 998], "to": [675, 998], "duration": 0.3}
-{"t": 16.0, "type": "tap", "x": 540, "y": 790}
+constexpr const char* TWO_WINS =
+    R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.6], "to": [0, 1.4], "duration": 0.3}
+{"t": 7.5, "type": "tap", "x": 540, "y": 260}
+{"t": 8.5, "type": "swipe", "space": "world", "from": [-1.8, 3.0], "to": [1.8, 3.0], "duration": 0.3}
+{"t": 16.0, "type": "tap", "x": 540, "y": 260}
 )";
 constexpr int MOST_COMMITS = 10;  // far more than the run makes
 

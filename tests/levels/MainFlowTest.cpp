@@ -22,9 +22,9 @@ std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/ass
 TEST(MainFlow, WinNextAndRestartThroughThePointer) {
     SessionRun run;
     ASSERT_TRUE(run.Start("", "", R"(# level 1: cut the hanging block
-{"t": 0.5, "type": "swipe", "from": [540, 1043], "to": [540, 877], "duration": 0.3}
-# the completion screen's NEXT button (canvas centre, 170 below)
-{"t": 7.5, "type": "tap", "x": 540, "y": 790}
+{"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.6], "to": [0, 1.4], "duration": 0.3}
+# the completion screen's NEXT button (bottom centre, 260 up)
+{"t": 7.5, "type": "tap", "x": 540, "y": 260}
 # the game screen's restart button (top left)
 {"t": 9.0, "type": "tap", "x": 110, "y": 1800}
 )")) << run.error;

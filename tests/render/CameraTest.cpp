@@ -197,3 +197,20 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraUnlessOneIsMarkedMain) {
     Scene::SetActive(nullptr);
     EXPECT_EQ(Camera::Main(), nullptr);
 }
+
+// A shake moves only the picture: the drawn view is shifted along the camera's own axes,
+// while rays, screen points and the frustum stay with the camera.
+TEST_F(CameraTest, TheDrawOffsetShiftsOnlyTheDrawnView) {
+    Camera* camera = Make(POSES[2]);
+    const Vector3 point{1, 2, 12};
+    const Ray before = camera->ScreenPointToRay({540, 960, 0});
+    camera->SetDrawOffset({0.3f, -0.2f, 0.5f});
+    const Transform* t = camera->GetTransform();
+    // Drawn from the shifted eye: the camera's view of the point moved back by the offset.
+    const Vector3 shifted = camera->WorldToCameraMatrix().MultiplyPoint3x4(
+        point - (t->Right() * 0.3f + t->Up() * -0.2f + t->Forward() * 0.5f));
+    ExpectNear(camera->DrawnWorldToCameraMatrix().MultiplyPoint3x4(point), shifted, 1e-4f, "drawn view");
+    const Ray after = camera->ScreenPointToRay({540, 960, 0});
+    ExpectNear(after.origin, before.origin, 1e-6f, "ray origin");
+    ExpectNear(after.direction, before.direction, 1e-6f, "ray direction");
+}

@@ -211,3 +211,31 @@ TEST_F(ParticleSystemTest, PlayOnAwakePlaysOnEachEnableAndDeactivationClears) {
     go->SetActive(true);
     EXPECT_EQ(ps->Particles().size(), 4u);
 }
+
+TEST_F(ParticleSystemTest, ABurstAlongASegmentStartsOnItFliesWithItsPushAndKeepsToThePool) {
+    ParticleSystem* ps = Make({5, 5, 5});  // where the emitter stands does not matter
+    ps->emissionRate = 0.0f;
+    ps->startSpeed = 1.0f;
+    ps->startSize = 0.1f;
+    ps->maxParticles = 40;
+    scene.RunFrame(DT);  // awake: the pool is reserved
+    const Vector3 from{0, 1, 0}, to{2, 1, 0}, push{0, 3, 0};
+    ps->EmitAlong(from, to, 25, push);
+    ASSERT_EQ(ps->Particles().size(), 25u);
+    for (const Particle& p : ps->Particles()) {
+        EXPECT_NEAR(p.position.y, 1.0f, 1e-5f);  // on the segment
+        EXPECT_GE(p.position.x, 0.0f);
+        EXPECT_LE(p.position.x, 2.0f);
+        EXPECT_GE(p.velocity.y, 3.0f - 1.0f - 1e-4f);  // the push, plus at most startSpeed either way
+        EXPECT_LE(p.velocity.y, 3.0f + 1.0f + 1e-4f);
+        EXPECT_GE(p.size, 0.06f - 1e-6f);
+        EXPECT_LE(p.size, 0.14f + 1e-6f);
+        EXPECT_LE(p.lifetime, ps->startLifetime);
+    }
+    EXPECT_FALSE(ps->IsPlaying());  // a burst is not a cycle
+    EXPECT_TRUE(ps->IsAlive());
+    ps->EmitAlong(from, to, 25, push);
+    EXPECT_EQ(ps->Particles().size(), 40u);  // the rest of the second burst is dropped
+    Run(1.0f);
+    EXPECT_TRUE(ps->Particles().empty());  // they live their time out
+}

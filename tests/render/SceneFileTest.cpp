@@ -101,6 +101,23 @@ TEST_F(RenderSceneFileTest, AMaterialEntryDescribesTheWholeMaterial) {
     EXPECT_EQ(m->texture.path, "sprites/wall.png");
 }
 
+TEST_F(RenderSceneFileTest, AMaterialNamesItsPatternAndItsScale) {
+    std::string error;
+    ASSERT_TRUE(Load(R"({"materials": {"test.oak": {"color": "#e0a458", "pattern": "wood", "patternScale": 2},
+                                       "test.plain": {"color": "#ffffff"}}, "objects": []})",
+                     error))
+        << error;
+    EXPECT_EQ(Material::Get("test.oak")->pattern, SurfacePattern::Wood);
+    EXPECT_EQ(Material::Get("test.oak")->patternScale, 2.0f);
+    EXPECT_EQ(Material::Get("test.plain")->pattern, SurfacePattern::Plain);
+    EXPECT_EQ(Material::Get("test.plain")->patternScale, 1.0f);
+    for (const char* name :
+         {"plain", "wood", "planks", "stone", "ground", "brick", "plaster", "shingles", "leaves", "water", "metal"}) {
+        SurfacePattern p{};
+        EXPECT_TRUE(SurfacePatternFromName(name, p)) << name;
+    }
+}
+
 TEST_F(RenderSceneFileTest, EveryFaultIsOneErrorAndChangesNoMaterial) {
     struct Case {
         const char* text;
@@ -114,6 +131,10 @@ TEST_F(RenderSceneFileTest, EveryFaultIsOneErrorAndChangesNoMaterial) {
         {R"({"materials": {"test.a.ok": {"floats": {"_Rotation": "fast"}}}, "objects": []})",
          "/materials: test.a.ok/floats/_Rotation: expected a number"},
         {R"({"materials": ["test.a.ok"], "objects": []})", "/materials: expected an object of material names"},
+        {R"({"materials": {"test.a.ok": {"pattern": "marble"}}, "objects": []})",
+         "/materials: test.a.ok/pattern: expected a pattern: plain, wood,"},
+        {R"({"materials": {"test.a.ok": {"pattern": "wood", "patternScale": 0}}, "objects": []})",
+         "/materials: test.a.ok/patternScale: expected a pattern scale above 0"},
         {R"({"objects": [{"components": [{"type": "MaterialHolder", "fields": {"material": 3}}]}]})",
          "/objects/0/components/0/fields/material: expected a material name or null"},
         {R"({"objects": [{"components": [{"type": "Animator", "fields": {"rig": "dragon"}}]}]})",

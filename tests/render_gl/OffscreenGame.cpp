@@ -102,10 +102,8 @@ void OffscreenGame::Open(const std::string& scene, const std::string& level, int
 }
 
 void OffscreenGame::SetPointerScript(const std::string& text) {
-    auto pointer = std::make_unique<engine::ScriptedPointer>();
     std::string error;
-    ASSERT_TRUE(pointer->LoadString(text, error, "test script")) << error;
-    engine::Input::SetBackend(std::move(pointer));
+    ASSERT_TRUE(session_.UseInputText(text, "test script", error)) << error;  // world lines map as in a run
 }
 
 void OffscreenGame::RunUntil(double seconds) {

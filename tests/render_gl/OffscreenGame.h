@@ -64,7 +64,8 @@ public:
     // Opens the session on the scene (empty: the main scene) with the level file
     // (empty: the scene's own lists) at width x height, and loads it. Fails the test on error.
     void Open(const std::string& scene, const std::string& level, int width, int height);
-    // Replaces the pointer with a script (PointerScript syntax), timed from now on.
+    // Replaces the pointer with a script (PointerScript syntax; its times are game times,
+    // its world lines mapped through the main camera as in a run).
     void SetPointerScript(const std::string& text);
     // Runs fixed frames (not drawn) until the game time reaches `seconds`.
     void RunUntil(double seconds);

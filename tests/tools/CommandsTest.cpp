@@ -135,13 +135,13 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
     engine::testing::TempDir dir;
     engine::testing::WriteFile(dir / "play.jsonl", R"(# world lines for the cuts; the buttons in pixels of 1080x1920
 {"t": 0.5, "type": "swipe", "space": "world", "from": [0, 3.6], "to": [0, 1.4], "duration": 0.3}
-{"t": 7.5, "type": "tap", "x": 540, "y": 790}
-{"t": 8.5, "type": "swipe", "space": "world", "from": [-1.485, 3.014], "to": [0.358, 0.88], "duration": 0.304}
-{"t": 16.0, "type": "tap", "x": 540, "y": 790}
+{"t": 7.5, "type": "tap", "x": 540, "y": 260}
+{"t": 8.466, "type": "swipe", "space": "world", "from": [-1.078, 4.837], "to": [-0.673, 1.574], "duration": 0.261}
+{"t": 16.0, "type": "tap", "x": 540, "y": 260}
 {"t": 17.0, "type": "swipe", "space": "world", "from": [-1.8, 3.0], "to": [1.8, 3.0], "duration": 0.3}
-{"t": 25.0, "type": "tap", "x": 540, "y": 790}
+{"t": 25.0, "type": "tap", "x": 540, "y": 260}
 {"t": 26.0, "type": "tap", "x": 110, "y": 1800}
-{"t": 27.0, "type": "swipe", "space": "world", "from": [-6.6, 3.3], "to": [-6.6, 1.9], "duration": 0.3}
+{"t": 27.0, "type": "swipe", "space": "world", "from": [-2.25, 3.3], "to": [-2.25, 1.9], "duration": 0.3}
 )");
     const std::string data = dir / "data";
     ASSERT_EQ(Cutpath(dir, {"run", "--data-dir", data, "--input", dir / "play.jsonl", "--seconds", "34"}).code, 0);
@@ -164,7 +164,7 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
         EXPECT_EQ((*row)["fails"], e.fails) << e.level;
         EXPECT_EQ((*row)["restarts"], e.restarts) << e.level;
     }
-    EXPECT_EQ(levels[0]["median_win_time"], 5.0);  // the level timer's whole seconds
+    EXPECT_EQ(levels[0]["median_win_time"], 3.0);  // the level timer's whole seconds
     EXPECT_TRUE(levels[4]["median_win_time"].is_null());
     EXPECT_NE(r.err.find("wrote " + dir / "funnel.png"), std::string::npos) << r.err;
     const std::string png = engine::testing::ReadFile(dir / "funnel.png");

@@ -85,8 +85,12 @@ TEST(LevelPlay, LooksAtTheLevelInItsFirstFrames) {
     ASSERT_EQ(view.blocks.size(), 1u);  // the hanging block, 2 x 1 at (0, 2.5)
     EXPECT_NEAR(view.blocks[0].min.x, -1.0, 0.05);
     EXPECT_NEAR(view.blocks[0].max.y, 3.0, 0.05);
-    EXPECT_LT(view.screen.min.x, -7.0);  // the camera pulls back until the probes at x = +-7.5 come into view
-    EXPECT_GT(view.screen.max.x, 7.0);
+    // The camera pulls back until the probes at x = +-3.65 (half a unit wide) come into view;
+    // looking down a little, it sees a little less at the top of the screen than at the probes.
+    EXPECT_LT(view.screen.min.x, -3.1);
+    EXPECT_GT(view.screen.max.x, 3.1);
+    EXPECT_GT(view.screen.min.x, -3.6);
+    EXPECT_LT(view.screen.max.x, 3.6);
     EXPECT_NEAR(view.screen.Center().x, 0.0, 1e-3);
 }
 

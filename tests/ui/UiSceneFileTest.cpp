@@ -51,3 +51,36 @@ TEST_F(UiTest, ASceneFileWithABadRectFieldNamesIt) {
     EXPECT_NE(error.find("anchoredPosition"), std::string::npos) << error;
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
+
+// An image's nine-slice border: one number for all four edges or four of them, never negative.
+TEST_F(UiTest, AnImageSliceBorderIsOneNumberOrFourAndNoneNegative) {
+    struct Case {
+        const char* slice;
+        bool loads;
+        SliceBorder expect;
+    };
+    const Case cases[] = {
+        {"31", true, {31, 31, 31, 31}}, {"[112, 0, 112, 8]", true, {112, 0, 112, 8}},
+        {"[1, 2, 3]", false, {}},       {"-4", false, {}},
+        {"[1, 2, -3, 4]", false, {}},   {"\"wide\"", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slice);
+        SceneLoader loader(scene, DATA);
+        std::string error;
+        const std::string text = std::string(R"({"objects": [{"name": "Card", "components": [
+            {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "sprites/card.png", "slice": )") +
+                                 c.slice + R"(, "sliceScale": 0.5}}]}]})";
+        ASSERT_EQ(loader.LoadText(text, "card.json", error), c.loads) << error;
+        if (!c.loads) {
+            EXPECT_NE(error.find("slice"), std::string::npos) << error;
+            continue;
+        }
+        const Image* image = scene.FindByPath("Card")->GetComponent<Image>();
+        EXPECT_EQ(image->Slice(), c.expect);
+        EXPECT_TRUE(image->Slice().IsSet());
+        EXPECT_EQ(image->SliceScale(), 0.5f);
+        Destroy(scene.FindByPath("Card"));
+        scene.RunFrame(0.0f);
+    }
+}

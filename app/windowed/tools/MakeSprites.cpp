@@ -1,7 +1,8 @@
 // cutpath_make_sprites: draws the game's sprites (the restart button, a tintable
-// button and panel, the vibration and sound toggles'
-// two pictures each, the tutorial hand, the cut line's bar and markers, the cloud
-// panorama of the sky) as PNG files into a folder, by default assets/sprites.
+// button and panel, the nine-slice card, badge and ribbon of the screens, the cuts
+// counter's blade, the vibration and sound toggles' two pictures each, the tutorial
+// hand, the cut line's bar and markers, the cut's flash, the cloud panorama of the
+// sky) as PNG files into a folder, by default assets/sprites.
 //
 //   cutpath_make_sprites [OUT_DIR]
 //
@@ -278,6 +279,71 @@ void CutLinePictures(const std::string& dir, std::vector<std::string>& failed) {
     if (!panel.Save(dir + "/panel.png")) failed.push_back("panel.png");
 }
 
+// Nine-slice pictures, white for an Image's colour to tint; the slice borders the scene
+// gives them are noted with each.
+void SlicedPictures(const std::string& dir, std::vector<std::string>& failed) {
+    // card.png, border 48: a rounded card with a soft shadow and a darker lip along its
+    // bottom, so a tinted card reads as a thick tile.
+    Canvas card(128, 128);
+    card.Fill([](float x, float y) { return RoundRect(x, y, 64, 68, 58, 56, 30); }, {0, 0, 0, 0.22f});
+    card.Fill([](float x, float y) { return RoundRect(x, y, 64, 64, 58, 56, 30); }, {0.78f, 0.78f, 0.8f, 1});
+    card.Fill([](float x, float y) { return RoundRect(x, y, 64, 60, 58, 52, 28); }, WHITE);
+    if (!card.Save(dir + "/card.png")) failed.push_back("card.png");
+
+    // badge.png, border 31: a pill with a faint light rim (the heads-up labels' backing).
+    Canvas badge(128, 64);
+    badge.Fill([](float x, float y) { return RoundRect(x, y, 64, 32, 62, 30, 30); }, {1, 1, 1, 0.55f});
+    badge.Fill([](float x, float y) { return RoundRect(x, y, 64, 32, 59, 27, 27); }, WHITE);
+    if (!badge.Save(dir + "/badge.png")) failed.push_back("badge.png");
+
+    // ribbon.png, border [112, 0, 112, 0]: a banner whose ends fold back behind it into
+    // notched tails (the tails darker), for the screens' titles.
+    Canvas ribbon(512, 160);
+    const Rgba tail{0.72f, 0.72f, 0.74f, 1}, fold{0.5f, 0.5f, 0.54f, 1};
+    auto tailShape = [](float x, float y, float x0, float x1, float notchX) {
+        const float box = RoundRect(x, y, (x0 + x1) / 2, 96, std::fabs(x1 - x0) / 2, 40, 4);
+        const float notch = -Triangle(x, y, notchX, 96, x0, 52, x0, 140);
+        return std::max(box, notch);
+    };
+    ribbon.Fill([&](float x, float y) { return tailShape(x, y, 4, 100, 40); }, tail);
+    ribbon.Fill([&](float x, float y) { return tailShape(x, y, 508, 412, 472); }, tail);
+    ribbon.Fill([](float x, float y) { return Triangle(x, y, 70, 136, 100, 136, 100, 150); }, fold);
+    ribbon.Fill([](float x, float y) { return Triangle(x, y, 442, 136, 412, 136, 412, 150); }, fold);
+    ribbon.Fill([](float x, float y) { return RoundRect(x, y, 256, 76, 186, 60, 10); }, {0, 0, 0, 0.2f});
+    ribbon.Fill([](float x, float y) { return RoundRect(x, y, 256, 70, 186, 60, 10); }, WHITE);
+    ribbon.Fill([](float x, float y) { return RoundRect(x, y, 256, 124, 186, 6, 3); }, {0.85f, 0.85f, 0.87f, 1});
+    if (!ribbon.Save(dir + "/ribbon.png")) failed.push_back("ribbon.png");
+}
+
+// blade.png: the cuts counter's icon, a cleaver with a wooden handle.
+void Blade(const std::string& dir, std::vector<std::string>& failed) {
+    Canvas c(128, 128);
+    const Rgba steel{0.86f, 0.9f, 0.95f, 1}, edge{1, 1, 1, 1}, dark{0.12f, 0.14f, 0.2f, 1}, wood{0.62f, 0.38f, 0.2f, 1};
+    auto blade = [](float x, float y, float grow) { return RoundRect(x, y, 52, 50, 40 + grow, 30 + grow, 8 + grow); };
+    auto handle = [](float x, float y, float grow) { return Capsule(x, y, 94, 66, 118, 92, 9 + grow); };
+    c.Fill([&](float x, float y) { return std::min(blade(x, y, 5), handle(x, y, 5)); }, dark);
+    c.Fill([&](float x, float y) { return handle(x, y, 0); }, wood);
+    c.Fill([&](float x, float y) { return blade(x, y, 0); }, steel);
+    c.Fill([](float x, float y) { return RoundRect(x, y, 52, 76, 38, 4, 3); }, edge);  // the sharpened edge
+    c.Fill([](float x, float y) { return Circle(x, y, 76, 34, 6); }, dark);            // the hanging hole
+    if (!c.Save(dir + "/blade.png")) failed.push_back("blade.png");
+}
+
+// flash.png: a soft white streak, brightest along its middle line and fading to its ends
+// (stretched along a cut for its flash).
+void Flash(const std::string& dir, std::vector<std::string>& failed) {
+    Canvas c(128, 32);
+    for (int y = 0; y < c.H(); ++y) {
+        for (int x = 0; x < c.W(); ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(c.W()) * 2 - 1;
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(c.H()) * 2 - 1;
+            const float across = std::exp(-v * v * 9.0f), along = std::clamp((1.0f - std::fabs(u)) * 4.0f, 0.0f, 1.0f);
+            c.Set(x, y, {1, 1, 1, std::clamp(across * along, 0.0f, 1.0f)});
+        }
+    }
+    if (!c.Save(dir + "/flash.png")) failed.push_back("flash.png");
+}
+
 // ---- clouds ----------------------------------------------------------------------------
 
 float Hash(int x, int y, int z) {
@@ -343,6 +409,9 @@ int main(int argc, char** argv) {
     TogglesPictures(dir, failed);
     Hand(dir, failed);
     CutLinePictures(dir, failed);
+    SlicedPictures(dir, failed);
+    Blade(dir, failed);
+    Flash(dir, failed);
     Clouds(dir, failed);
     for (const std::string& f : failed) std::cerr << "cutpath_make_sprites: cannot write " << dir << "/" << f << '\n';
     if (failed.empty()) std::cout << "sprites written to " << dir << '\n';

@@ -1,6 +1,8 @@
 #include "platform/render/gl/CanvasDrawer.h"
 
+#include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/GlMath.h"
+#include "platform/render/gl/TextureCache.h"
 #include "platform/render/gl/UiPainter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -36,8 +38,16 @@ void DrawElement(const GameObject& go, const Matrix4x4& world, float alpha, UiPa
     const RectTransform* rect = go.GetComponent<RectTransform>();
     if (!rect) return;
     if (const Image* image = go.GetComponent<Image>(); image && image->IsEnabled()) {
-        const uint32_t texture = painter.Textures().Get(image->GetSprite().path);
-        painter.Quad(rect->WorldCorners(), Faded(image->GetColor(), alpha), texture);
+        const std::string& path = image->GetSprite().path;
+        const uint32_t texture = painter.Textures().Get(path);
+        const SliceBorder& s = image->Slice();
+        if (s.IsSet() && !path.empty()) {
+            const float border[4] = {s.left, s.bottom, s.right, s.top};
+            painter.SlicedQuad(world, rect->LocalRect(), Faded(image->GetColor(), alpha), texture,
+                               painter.Textures().SizeOf(path), border, image->SliceScale());
+        } else {
+            painter.Quad(rect->WorldCorners(), Faded(image->GetColor(), alpha), texture);
+        }
     }
     if (const Text* text = go.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty()) {
         painter.Text(text->GetText(), world, rect->LocalRect(), text->FontSize(), Faded(text->GetColor(), alpha));
@@ -58,7 +68,35 @@ void Walk(const GameObject& go, const Matrix4x4& parentWorld, float parentAlpha,
     }
 }
 
+// Prepares the first missing resource below `go`; true when it prepared one.
+bool PrepareBelow(const GameObject& go, float scale, TextureCache& textures, FontAtlas& font) {
+    if (!go.ActiveSelf()) return false;
+    if (const Image* image = go.GetComponent<Image>(); image && image->GetSprite().IsSet()) {
+        const std::string& path = image->GetSprite().path;
+        if (!textures.Has(path)) {
+            textures.Get(path);
+            return true;
+        }
+    }
+    if (const Text* text = go.GetComponent<Text>(); text && font.Prepare(text->FontSize() * scale)) return true;
+    for (const Transform* child : go.GetTransform()->Children()) {
+        if (PrepareBelow(*child->GetGameObject(), scale, textures, font)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool PrepareOneForCanvases(Scene& scene, TextureCache& textures, FontAtlas& font) {
+    CanvasSystem* canvases = scene.FindExtension<CanvasSystem>();
+    if (!canvases) return false;
+    for (Canvas* canvas : canvases->DrawOrder()) {
+        // The size text is drawn at: the canvas's scale, the elements' own scales left out
+        // (a screen waiting to pop in is scaled to nothing).
+        if (PrepareBelow(*canvas->GetGameObject(), canvas->ScaleFactor(), textures, font)) return true;
+    }
+    return false;
+}
 
 void DrawCanvases(Scene& scene, UiPainter& painter) {
     CanvasSystem* canvases = scene.FindExtension<CanvasSystem>();

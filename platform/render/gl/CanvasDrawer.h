@@ -17,9 +17,17 @@ class Scene;
 
 namespace engine::gl {
 
+class FontAtlas;
+class TextureCache;
+
 class UiPainter;
 
 // Draws every canvas of `scene`; the painter must be between Begin() and End().
 void DrawCanvases(Scene& scene, UiPainter& painter);
+
+// Loads one picture or bakes one text size that an element of the scene's canvases will
+// need, shown or not yet (a screen still hidden, a label about to change size), so that
+// nothing is loaded in the frame that first shows it. False when nothing was left to do.
+bool PrepareOneForCanvases(Scene& scene, TextureCache& textures, FontAtlas& font);
 
 }  // namespace engine::gl

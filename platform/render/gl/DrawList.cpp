@@ -51,12 +51,19 @@ private:
         DrawItem item;
         item.mesh = filter->SharedMesh();
         item.model = world;
+        const Vector3& offset = renderer->DrawOffset();
+        item.model.At(0, 3) += offset.x;
+        item.model.At(1, 3) += offset.y;
+        item.model.At(2, 3) += offset.z;
         item.castShadows = renderer->CastShadows();
+        item.cutFaceGlow = renderer->CutFaceGlow();
         item.worldBounds = TransformBounds(world, item.mesh->bounds);
         if (const Material* m = renderer->GetMaterial().get()) {
             item.color = m->color;
             item.innerColor = m->innerColor;
             if (m->texture.IsSet()) item.texture = &m->texture.path;
+            item.pattern = m->pattern;
+            item.patternScale = m->patternScale;
         } else {
             item.color = item.innerColor = NO_MATERIAL_COLOR;
         }

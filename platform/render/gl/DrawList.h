@@ -4,8 +4,10 @@
 //
 // One walk over the live roots, depth first, skipping inactive objects:
 //   - an enabled MeshRenderer with a MeshFilter holding a non-empty mesh gives one
-//     item: the mesh at the object's world matrix, in the material's colour and
-//     texture, its cut faces in the material's inner colour (grey without a material);
+//     item: the mesh at the object's world matrix moved by the renderer's draw
+//     offset, in the material's colour, texture and pattern, its cut faces in the
+//     material's inner colour brightened by the renderer's glow (grey without a
+//     material);
 //   - an Animator gives the parts of its rig's model (RigModel.h), posed from the
 //     animator's state, at the object's world matrix, then those of each of the
 //     model's attachments whose child object is there and active, at the child's
@@ -21,6 +23,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/mesh/Mesh.h"
+#include "platform/render/Material.h"
 #include "platform/render/Matrix4x4.h"
 #include "platform/render/RigModel.h"
 
@@ -38,6 +41,9 @@ struct DrawItem {
     Color color;                           // outer surface (sub-meshes other than the cut faces)
     Color innerColor;                      // the cut-face sub-mesh
     const std::string* texture = nullptr;  // sprite path of the outer surface; null: none
+    SurfacePattern pattern = SurfacePattern::Plain;
+    float patternScale = 1.0f;
+    float cutFaceGlow = 0.0f;  // 0..1 towards white on the cut faces
     bool castShadows = true;
     Bounds worldBounds;
 };

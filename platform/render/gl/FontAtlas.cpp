@@ -94,6 +94,16 @@ int FontAtlas::RungFor(float pixels) {
     return RUNGS[std::size(RUNGS) - 1];
 }
 
+bool FontAtlas::Prepare(float pixels) {
+    if (!IsLoaded() || !(pixels > 0.0f)) return false;
+    const int rung = RungFor(pixels);
+    for (auto& r : rungs_) {
+        if (r->pixels == rung) return false;
+    }
+    RungOf(rung);
+    return true;
+}
+
 FontAtlas::Rung& FontAtlas::RungOf(int pixels) {
     for (auto& r : rungs_) {
         if (r->pixels == pixels) return *r;

@@ -58,6 +58,9 @@ public:
 
     // The ladder of baked pixel sizes.
     static int RungFor(float pixels);
+    // Bakes the rung that text of `pixels` per em is drawn from, if it is not baked yet;
+    // true when it baked now (so that text shown later costs its frame nothing).
+    bool Prepare(float pixels);
 
 private:
     struct Rung;

@@ -1,5 +1,6 @@
 #pragma once
-// FrameView: the camera's view of one frame, as every 3D pass reads it.
+// FrameView: the camera's view of one frame, as every 3D pass reads it (the camera's
+// draw offset included).
 
 #include <array>
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/render/Frustum.h"
 #include "platform/render/gl/DrawList.h"
@@ -12,6 +13,7 @@
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/TextureCache.h"
+#include "platform/time/Time.h"
 
 namespace engine::gl {
 
@@ -25,15 +27,33 @@ MeshPass::~MeshPass() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
+bool MeshPass::BuildLit(int pattern, std::string& error) {
+    // The pattern is fixed in each program, so that a pixel runs its own pattern's code only.
+    // (The sources start after the version line, which the program's build puts first.)
+    const std::string fragment = "#define PATTERN " + std::to_string(pattern) + "\n" + shaders::MESH_FRAGMENT;
+    GlProgram& lit = lit_[pattern];
+    if (!lit.Build("mesh pattern " + std::to_string(pattern), shaders::MESH_VERTEX, fragment.c_str(), error))
+        return false;
+    u_[pattern] = {lit.Uniform("uModel"),          lit.Uniform("uNormalMatrix"),
+                   lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
+                   lit.Uniform("uColor"),          lit.Uniform("uLightDirection"),
+                   lit.Uniform("uLightColor"),     lit.Uniform("uAmbientSky"),
+                   lit.Uniform("uAmbientGround"),  lit.Uniform("uShadowTexel"),
+                   lit.Uniform("uTexture"),        lit.Uniform("uShadowMap"),
+                   lit.Uniform("uInner"),          lit.Uniform("uPatternScale"),
+                   lit.Uniform("uBoundsMin"),      lit.Uniform("uBoundsMax"),
+                   lit.Uniform("uCutFace"),        lit.Uniform("uGlow"),
+                   lit.Uniform("uTime"),           lit.Uniform("uCamera"),
+                   lit.Uniform("uHazeColor"),      lit.Uniform("uHaze"),
+                   lit.Uniform("uTextured")};
+    return true;
+}
+
 bool MeshPass::Init(std::string& error) {
-    if (!lit_.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
+    for (int k = 0; k < PATTERN_COUNT; ++k) {
+        if (!BuildLit(k, error)) return false;
+    }
     if (!shadow_.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
-    u_ = {lit_.Uniform("uModel"),          lit_.Uniform("uNormalMatrix"),
-          lit_.Uniform("uViewProjection"), lit_.Uniform("uLightViewProjection"),
-          lit_.Uniform("uColor"),          lit_.Uniform("uLightDirection"),
-          lit_.Uniform("uLightColor"),     lit_.Uniform("uAmbientSky"),
-          lit_.Uniform("uAmbientGround"),  lit_.Uniform("uShadowTexel"),
-          lit_.Uniform("uTexture"),        lit_.Uniform("uShadowMap")};
     shadowModel_ = shadow_.Uniform("uModel");
     shadowLightViewProjection_ = shadow_.Uniform("uLightViewProjection");
 
@@ -67,24 +87,41 @@ void MeshPass::SelectVisible(const DrawList& list, const FrameView& view) {
     for (const DrawItem& item : list.items) {
         if (TestPlanesAABB(view.frustum, item.worldBounds)) visible_.push_back(&item);
     }
-    // Opaque first (in list order), then see-through ones far to near.
+    // Opaque first, near to far (what is hidden behind them is then never shaded), then
+    // see-through ones far to near.
     const auto firstClear = std::stable_partition(visible_.begin(), visible_.end(),
                                                   [](const DrawItem* i) { return i->color.a >= OPAQUE_ALPHA; });
-    std::sort(firstClear, visible_.end(), [&](const DrawItem* a, const DrawItem* b) {
-        return (a->worldBounds.center - view.position).SqrMagnitude() >
-               (b->worldBounds.center - view.position).SqrMagnitude();
-    });
+    const auto distance = [&](const DrawItem* i) { return (i->worldBounds.center - view.position).SqrMagnitude(); };
+    std::stable_sort(visible_.begin(), firstClear,
+                     [&](const DrawItem* a, const DrawItem* b) { return distance(a) < distance(b); });
+    std::sort(firstClear, visible_.end(),
+              [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
 }
 
-void MeshPass::Draw(const DrawList& list, const FrameView& view, int width, int height) {
+void MeshPass::Draw(const DrawList& list, const FrameView& view, int width, int height,
+                    const std::function<void()>& beforeSeeThrough) {
     drawCalls_ = 0;
+    ++frame_;
     SelectVisible(list, view);
+    FitShadow(view);
     ShadowPass(width, height);
-    LitPass(view);
+    LitPass(view, beforeSeeThrough);
 }
 
-void MeshPass::ShadowPass(int width, int height) {
-    // Fit the light's box around the bounding sphere of what is seen.
+namespace {
+
+Vector3 Corner(const Bounds& b, int i) {
+    const Vector3 mn = b.Min(), mx = b.Max();
+    return {(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+}
+
+// Rounds `v` down (or up) to a multiple of `step`: the light's box moves in whole texels,
+// so shadow edges hold still while the view shakes.
+float Snap(float v, float step, bool up) { return (up ? std::ceil(v / step) : std::floor(v / step)) * step; }
+
+}  // namespace
+
+void MeshPass::FitShadow(const FrameView& view) {
     Bounds seen;
     bool any = false;
     for (const DrawItem* item : visible_) {
@@ -94,14 +131,46 @@ void MeshPass::ShadowPass(int width, int height) {
             seen.Encapsulate(item->worldBounds);
         any = true;
     }
+    // The view volume from the eye to the farthest thing seen, as a box.
+    float depth = 0.0f;
+    for (int i = 0; i < 8; ++i) depth = std::max(depth, Vector3::Dot(Corner(seen, i) - view.position, view.forward));
+    const float halfUp = depth * view.tanHalfFovY, halfAcross = halfUp * view.aspect;
+    const Vector3 farCentre = view.position + view.forward * depth;
+    Bounds volume(view.position, Vector3::Zero());
+    for (int i = 0; i < 4; ++i) {
+        volume.Encapsulate(farCentre + view.right * ((i & 1) ? halfAcross : -halfAcross) +
+                           view.up * ((i & 2) ? halfUp : -halfUp));
+    }
+    const Vector3 lo = Vector3::Max(seen.Min(), volume.Min()), hi = Vector3::Min(seen.Max(), volume.Max());
+    shadowBox_ = (lo.x < hi.x && lo.y < hi.y && lo.z < hi.z) ? Bounds::FromMinMax(lo, hi) : seen;
+
     const Vector3 toLight = lighting.towardLight.Normalized();
     const float radius = std::max(seen.extents.Magnitude(), MIN_SHADOW_RADIUS);
     const Vector3 up = std::fabs(toLight.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    // The light looks at the centre of all that is seen from beyond it, so every visible
+    // caster lies in front of the light; across, the map spans only the box in the view.
     const Matrix4x4 lightView = LookAt(seen.center + toLight * (2.0f * radius), seen.center, up);
-    const Matrix4x4 lightProjection = Ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f, zNear = 1e30f, zFar = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 a = lightView.MultiplyPoint3x4(Corner(shadowBox_, i));
+        x0 = std::min(x0, a.x);
+        x1 = std::max(x1, a.x);
+        y0 = std::min(y0, a.y);
+        y1 = std::max(y1, a.y);
+        const Vector3 b = lightView.MultiplyPoint3x4(Corner(seen, i));
+        zNear = std::min(zNear, -b.z);
+        zFar = std::max(zFar, -b.z);
+    }
+    const float span = Snap(std::max({x1 - x0, y1 - y0, MIN_SHADOW_RADIUS}), 0.5f, true);
+    const float texel = span / static_cast<float>(SHADOW_MAP_SIZE);
+    const float cx = Snap((x0 + x1) * 0.5f, texel, false), cy = Snap((y0 + y1) * 0.5f, texel, false);
+    const Matrix4x4 lightProjection = Ortho(cx - span * 0.5f, cx + span * 0.5f, cy - span * 0.5f, cy + span * 0.5f,
+                                            std::max(zNear - 0.5f, 0.01f), zFar + 0.5f);
     const Matrix4x4 lightViewProjection = lightProjection * lightView;
     std::copy(lightViewProjection.m.begin(), lightViewProjection.m.end(), lightViewProjection_);
+}
 
+void MeshPass::ShadowPass(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -122,34 +191,65 @@ void MeshPass::ShadowPass(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
-void MeshPass::LitPass(const FrameView& view) {
+void MeshPass::LitPass(const FrameView& view, const std::function<void()>& beforeSeeThrough) {
     viewHandedness_ = Determinant3(view.view) < 0.0f ? -1.0f : 1.0f;
+    UseLit(view);
+    bool seeThrough = false;
+    glDisable(GL_BLEND);  // opaque: no read of the framebuffer per pixel
+    for (const DrawItem* item : visible_) {
+        if (!seeThrough && item->color.a < OPAQUE_ALPHA) {
+            seeThrough = true;
+            if (beforeSeeThrough) {
+                beforeSeeThrough();
+                UseLit(view);
+            }
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+        }
+        Submit(*item, false);
+    }
+    if (!seeThrough && beforeSeeThrough) beforeSeeThrough();
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+}
+
+void MeshPass::UseLit(const FrameView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    lit_.Use();
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, view.viewProjection.m.data());
-    glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
-    const Vector3 toLight = lighting.towardLight.Normalized();
-    glUniform3f(u_.lightDirection, toLight.x, toLight.y, toLight.z);
-    glUniform3f(u_.lightColor, lighting.light.r, lighting.light.g, lighting.light.b);
-    glUniform3f(u_.ambientSky, lighting.ambientSky.r, lighting.ambientSky.g, lighting.ambientSky.b);
-    glUniform3f(u_.ambientGround, lighting.ambientGround.r, lighting.ambientGround.g, lighting.ambientGround.b);
-    glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(SHADOW_MAP_SIZE));
-    glUniform1i(u_.texture, 0);
-    glUniform1i(u_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawItem* item : visible_) {
-        glDepthMask(item->color.a >= OPAQUE_ALPHA ? GL_TRUE : GL_FALSE);
-        Submit(*item, false);
-    }
     glDepthMask(GL_TRUE);
-    glFrontFace(GL_CCW);
+    view_ = &view;
+    current_ = -1;  // the next item picks its program again
+}
+
+void MeshPass::UsePattern(int pattern) {
+    if (pattern == current_) return;
+    current_ = pattern;
+    lit_[pattern].Use();
+    if (framesSet_[pattern] == frame_) return;
+    framesSet_[pattern] = frame_;
+    const LitUniforms& u = u_[pattern];
+    const FrameView& view = *view_;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, view.viewProjection.m.data());
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
+    const Vector3 toLight = lighting.towardLight.Normalized();
+    glUniform3f(u.lightDirection, toLight.x, toLight.y, toLight.z);
+    glUniform3f(u.lightColor, lighting.light.r, lighting.light.g, lighting.light.b);
+    glUniform3f(u.ambientSky, lighting.ambientSky.r, lighting.ambientSky.g, lighting.ambientSky.b);
+    glUniform3f(u.ambientGround, lighting.ambientGround.r, lighting.ambientGround.g, lighting.ambientGround.b);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(SHADOW_MAP_SIZE));
+    glUniform1f(u.time, Time::NowF());
+    glUniform3f(u.camera, view.position.x, view.position.y, view.position.z);
+    glUniform3f(u.hazeColor, lighting.hazeColor.r, lighting.hazeColor.g, lighting.hazeColor.b);
+    glUniform3f(u.haze, lighting.hazeStartZ, lighting.hazeFullZ, lighting.hazeStrength);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
 }
 
 void MeshPass::Submit(const DrawItem& item, bool shadowOnly) {
@@ -164,16 +264,27 @@ void MeshPass::Submit(const DrawItem& item, bool shadowOnly) {
     // Meshes wind counter-clockwise about their outward normals (right-handed); the view mirrors
     // (the camera looks along +z with x to the right), and so may a model matrix.
     glFrontFace(Determinant3(item.model) * viewHandedness_ > 0.0f ? GL_CCW : GL_CW);
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m.data());
+    const int pattern = std::clamp(static_cast<int>(item.pattern), 0, PATTERN_COUNT - 1);
+    UsePattern(pattern);
+    const LitUniforms& u = u_[pattern];
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
     const Matrix3 normal = NormalMatrix(item.model);
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal.data());
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal.data());
     const uint32_t outerTexture = item.texture ? textures_.Get(*item.texture) : textures_.White();
+    const Vector3 mn = item.mesh->bounds.Min(), mx = item.mesh->bounds.Max();
+    glUniform3f(u.inner, item.innerColor.r, item.innerColor.g, item.innerColor.b);
+    glUniform1f(u.patternScale, item.patternScale);
+    glUniform3f(u.boundsMin, mn.x, mn.y, mn.z);
+    glUniform3f(u.boundsMax, mx.x, mx.y, mx.z);
+    glUniform1f(u.glow, item.cutFaceGlow);
     for (size_t s = 0; s < gpu.subMeshes.size(); ++s) {
         const GpuMesh::Range& range = gpu.subMeshes[s];
         if (range.count == 0) continue;
         const bool cutFace = static_cast<int32_t>(s) == gpu.cutFaceSubMesh;
         const Color& c = cutFace ? item.innerColor : item.color;
-        glUniform4f(u_.color, c.r, c.g, c.b, cutFace ? item.color.a : c.a);
+        glUniform1i(u.cutFace, cutFace ? 1 : 0);
+        glUniform1i(u.textured, !cutFace && item.texture ? 1 : 0);
+        glUniform4f(u.color, c.r, c.g, c.b, cutFace ? item.color.a : c.a);
         glBindTexture(GL_TEXTURE_2D, cutFace ? textures_.White() : outerTexture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));

@@ -1,20 +1,26 @@
 #pragma once
 // MeshPass: the lit 3D pass. Renders the shadow map from the one directional
-// light, then every draw item inside the camera's frustum with its colour and
-// texture, its cut faces in the inner colour, lit by the light (filtered
-// shadows) plus a sky/ground ambient term. Opaque items first in list order,
-// then see-through ones (alpha < 1) from far to near.
+// light, then every draw item inside the camera's frustum with its colour,
+// texture and procedural pattern (Material.h), its cut faces in the inner colour
+// (brightened by the item's glow), lit by the light (soft filtered shadows) plus a
+// sky/ground ambient term, and hazed towards the horizon's colour with distance
+// along the view (world z). Opaque items first in list order, then see-through
+// ones (alpha < 1) from far to near.
 //
-// The shadow map covers the bounding sphere of everything the camera sees, so
-// shadows fall inside the view whatever the level's size. Faces are culled by
+// The shadow map covers what the camera sees: the visible items' bounds cut down
+// to the view volume as deep as the farthest of them, fitted in the light's own
+// axes, so its texels go where the picture is. Faces are culled by
 // winding (counter-clockwise about the outward normal; a mirroring view or model
 // matrix flips it on screen).
 // Needs the GL context current from Init() on, destruction included.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/Material.h"
 #include "platform/render/gl/GlProgram.h"
 
 namespace engine::gl {
@@ -31,6 +37,12 @@ struct Lighting {
     Color light{0.85f, 0.82f, 0.74f, 1.0f};
     Color ambientSky{0.50f, 0.53f, 0.60f, 1.0f};
     Color ambientGround{0.30f, 0.28f, 0.26f, 1.0f};
+    // Aerial perspective: from hazeStartZ to hazeFullZ (world z) surfaces fade
+    // towards hazeColor, up to hazeStrength.
+    Color hazeColor{0.8f, 0.88f, 0.95f, 1.0f};
+    float hazeStartZ = 3.0f;
+    float hazeFullZ = 14.0f;
+    float hazeStrength = 0.4f;
 };
 
 class MeshPass {
@@ -43,8 +55,12 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
 
     bool Init(std::string& error);
-    // Shadow map, then the lit items, into the framebuffer of `width` x `height` bound now.
-    void Draw(const DrawList& list, const FrameView& view, int width, int height);
+    // Shadow map, then the lit items, into the framebuffer of `width` x `height` bound now;
+    // `beforeSeeThrough` runs between the opaque items and the see-through ones (the sky).
+    void Draw(const DrawList& list, const FrameView& view, int width, int height,
+              const std::function<void()>& beforeSeeThrough = {});
+    // The world box the last shadow map covered (for tests).
+    const Bounds& LastShadowBox() const { return shadowBox_; }
 
     Lighting lighting;
     // Draw calls of the last Draw (shadow and lit passes together).
@@ -54,25 +70,39 @@ public:
 
 private:
     void SelectVisible(const DrawList& list, const FrameView& view);
+    void FitShadow(const FrameView& view);
     void ShadowPass(int width, int height);
-    void LitPass(const FrameView& view);
+    void LitPass(const FrameView& view, const std::function<void()>& beforeSeeThrough);
+    void UseLit(const FrameView& view);
     void Submit(const DrawItem& item, bool shadowOnly);
 
     MeshCache& meshes_;
     TextureCache& textures_;
-    GlProgram lit_;
+    bool BuildLit(int pattern, std::string& error);
+    // Makes the program of `pattern` current, with this frame's uniforms set on it.
+    void UsePattern(int pattern);
+
+    static constexpr int PATTERN_COUNT = static_cast<int>(SurfacePattern::Metal) + 1;
+    GlProgram lit_[PATTERN_COUNT];  // one lit program per pattern
     GlProgram shadow_;
     uint32_t shadowFbo_ = 0;
     uint32_t shadowTexture_ = 0;
     float lightViewProjection_[16] = {};
+    Bounds shadowBox_;
     std::vector<const DrawItem*> visible_;  // opaque first, then see-through far to near
     size_t drawCalls_ = 0;
     float viewHandedness_ = 1.0f;  // -1 when the view matrix mirrors (flips the winding on screen)
     struct LitUniforms {
         int model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, color = -1,
             lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, shadowTexel = -1, texture = -1,
-            shadowMap = -1;
-    } u_;
+            shadowMap = -1, inner = -1, patternScale = -1, boundsMin = -1, boundsMax = -1, cutFace = -1, glow = -1,
+            time = -1, camera = -1, hazeColor = -1, haze = -1, textured = -1;
+    };
+    LitUniforms u_[PATTERN_COUNT];
+    int framesSet_[PATTERN_COUNT] = {};  // the frame each program last had its frame's uniforms set
+    int frame_ = 0;
+    int current_ = -1;                 // the program in use in the lit pass
+    const FrameView* view_ = nullptr;  // of the lit pass under way
     int shadowModel_ = -1, shadowLightViewProjection_ = -1;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenTransition.h"
 #include "platform/render/gl/CanvasDrawer.h"
 #include "platform/render/gl/FrameView.h"
 #include "platform/scene/Scene.h"
@@ -16,7 +17,8 @@ namespace engine::gl {
 
 namespace {
 constexpr int PRUNE_EVERY_FRAMES = 120;  // how often the copies of dead meshes are freed
-}
+constexpr int RESCAN_EVERY_FRAMES = 30;  // how often the canvases are looked over for what they will need
+}  // namespace
 
 Renderer::Renderer(std::string assetDir)
     : assetDir_(std::move(assetDir)), textures_(assetDir_), meshPass_(meshes_, textures_), painter_(textures_, font_) {}
@@ -25,7 +27,11 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
     if (!font_.Load((std::filesystem::path(assetDir_) / FONT_PATH).string(), error)) return false;
-    return sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error);
+    if (!(sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error) &&
+          transition_.Init(error)))
+        return false;
+    transition_.WarmUp();
+    return true;
 }
 
 void Renderer::DrawFrame(Scene& scene) {
@@ -41,11 +47,12 @@ void Renderer::DrawFrame(Scene& scene) {
     stats_ = {};
     Scene* previous = Scene::Active();
     Scene::SetActive(&scene);  // Camera::Main() reads the active scene
-    if (const Camera* camera = Camera::Main()) {
+    const Camera* camera = Camera::Main();
+    if (camera) {
         const FrameView view = MakeFrameView(*camera);
         CollectDrawList(scene, list_);
-        sky_.Draw(view, textures_);
-        meshPass_.Draw(list_, view, width, height);
+        meshPass_.lighting.hazeColor = SkyPass::Horizon();
+        meshPass_.Draw(list_, view, width, height, [&] { sky_.Draw(view, textures_); });
         particles_.Draw(list_, view);
         stats_.items = list_.items.size();
         stats_.visibleItems = meshPass_.LastVisibleItems();
@@ -54,10 +61,18 @@ void Renderer::DrawFrame(Scene& scene) {
     }
     painter_.Begin(width, height);
     DrawCanvases(scene, painter_);
+    painter_.End();
+    const size_t canvasQuads = painter_.LastQuadCount();
+    transition_.Finish(camera ? camera->GetComponent<ScreenTransition>() : nullptr, width, height);
+    painter_.Begin(width, height);
     for (const Overlay& overlay : overlays_) overlay(scene, painter_);
     painter_.End();
     Scene::SetActive(previous);
-    stats_.uiQuads = painter_.LastQuadCount();
+    stats_.uiQuads = canvasQuads + painter_.LastQuadCount();
+
+    // After the first frame, one picture or text size the canvases will need per frame.
+    if (framesDrawn_++ > 0 && (preparing_ || framesDrawn_ % RESCAN_EVERY_FRAMES == 0))
+        preparing_ = PrepareOneForCanvases(scene, textures_, font_);
 
     if (++framesSincePrune_ >= PRUNE_EVERY_FRAMES) {
         meshes_.Prune();

@@ -1,8 +1,9 @@
 #pragma once
 // Renderer: draws one frame of a scene into the current GL framebuffer:
 // the sky, the lit meshes with their shadows (blocks, pieces, backdrops and the
-// models of the registered rigs), the particles, the UI canvases and
-// then the overlays registered by the application (such as the ad screen).
+// models of the registered rigs), the particles, the UI canvases, the main camera's
+// screen transition (ScreenTransition.h) and then the overlays registered by the
+// application (such as the ad screen).
 //
 // Without a main camera the frame is the sky's default colour with the UI on
 // top. The framebuffer's size is engine::Screen's (the window keeps Screen equal
@@ -22,6 +23,7 @@
 #include "platform/render/gl/ParticlePass.h"
 #include "platform/render/gl/SkyPass.h"
 #include "platform/render/gl/TextureCache.h"
+#include "platform/render/gl/TransitionPass.h"
 #include "platform/render/gl/UiPainter.h"
 
 namespace engine {
@@ -71,10 +73,13 @@ private:
     MeshPass meshPass_;
     ParticlePass particles_;
     UiPainter painter_;
+    TransitionPass transition_;
     DrawList list_;
     std::vector<Overlay> overlays_;
     RenderStats stats_;
     int framesSincePrune_ = 0;
+    int framesDrawn_ = 0;
+    bool preparing_ = true;  // the canvases may still need a picture or a text size
 };
 
 // Reads the current framebuffer's `width` x `height` pixels as RGBA8, rows bottom first.

@@ -23,6 +23,9 @@ extern const char* const SKY_FRAGMENT;
 // Camera-facing particle quads with a soft round spot.
 extern const char* const PARTICLE_VERTEX;
 extern const char* const PARTICLE_FRAGMENT;
+// A kept picture drawn over the screen, giving way through a widening round opening.
+extern const char* const TRANSITION_VERTEX;
+extern const char* const TRANSITION_FRAGMENT;
 // UI quads in screen pixels: RGBA pictures or alpha-only glyphs, tinted.
 extern const char* const UI_VERTEX;
 extern const char* const UI_FRAGMENT;

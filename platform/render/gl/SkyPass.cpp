@@ -34,14 +34,28 @@ bool SkyPass::Init(std::string& error) {
     return true;
 }
 
+namespace {
+Color Zenith(const Material& sky) {
+    const bool described = sky.texture.IsSet() || !(sky.color == Color{});
+    return described ? sky.color : SkyPass::DEFAULT_ZENITH;
+}
+}  // namespace
+
+Color SkyPass::Horizon() {
+    const Color zenith = Zenith(*Material::Get(MATERIAL_NAME));
+    return {Mathf::Lerp(zenith.r, 1.0f, HORIZON_WHITENING), Mathf::Lerp(zenith.g, 1.0f, HORIZON_WHITENING),
+            Mathf::Lerp(zenith.b, 1.0f, HORIZON_WHITENING), 1.0f};
+}
+
 void SkyPass::Draw(const FrameView& view, TextureCache& textures) {
     const auto sky = Material::Get(MATERIAL_NAME);
-    const bool described = sky->texture.IsSet() || !(sky->color == Color{});
-    const Color zenith = described ? sky->color : DEFAULT_ZENITH;
+    const Color zenith = Zenith(*sky);
     uint32_t picture = textures.GetIfReadable(sky->texture.IsSet() ? sky->texture.path : DEFAULT_PICTURE, false);
     if (!picture) picture = clear_;
 
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane: only the pixels nothing covers run it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -52,8 +66,8 @@ void SkyPass::Draw(const FrameView& view, TextureCache& textures) {
     glUniform2f(uTanHalf_, view.tanHalfFovY * view.aspect, view.tanHalfFovY);
     glUniform1f(uRotation_, sky->GetFloat(ROTATION_PROPERTY) * Mathf::DEG2RAD);
     glUniform3f(uZenith_, zenith.r, zenith.g, zenith.b);
-    glUniform3f(uHorizon_, Mathf::Lerp(zenith.r, 1.0f, HORIZON_WHITENING),
-                Mathf::Lerp(zenith.g, 1.0f, HORIZON_WHITENING), Mathf::Lerp(zenith.b, 1.0f, HORIZON_WHITENING));
+    const Color horizon = Horizon();
+    glUniform3f(uHorizon_, horizon.r, horizon.g, horizon.b);
     glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
@@ -61,6 +75,7 @@ void SkyPass::Draw(const FrameView& view, TextureCache& textures) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 }  // namespace engine::gl

@@ -30,8 +30,10 @@ public:
 
     ~SkyPass();
     bool Init(std::string& error);
-    // Draws the sky over the whole viewport (no depth test, no depth write).
+    // Draws the sky wherever the depth buffer is still clear (after the opaque meshes; no depth write).
     void Draw(const FrameView& view, TextureCache& textures);
+    // The horizon's colour of the sky as it is described now (the haze of distant things).
+    static Color Horizon();
 
 private:
     GlProgram program_;

@@ -3,10 +3,44 @@
 #include "platform/render/gl/GlApi.h"
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace engine::gl {
+
+namespace {
+
+// The next mipmap level of RGBA8 `src` (w x h): each texel the mean of up to 2x2 below it,
+// its colour weighted by alpha so that clear texels do not darken the edges of a picture.
+void HalveRgba(const std::vector<unsigned char>& src, int w, int h, std::vector<unsigned char>& out, int& ow, int& oh) {
+    ow = std::max(1, w / 2);
+    oh = std::max(1, h / 2);
+    out.assign(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4, 0);
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
+            float rgb[3] = {0, 0, 0}, alpha = 0;
+            int n = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
+                    const unsigned char* p = &src[(static_cast<size_t>(sy) * static_cast<size_t>(w) + sx) * 4];
+                    const float a = p[3] / 255.0f;
+                    for (int c = 0; c < 3; ++c) rgb[c] += p[c] * a;
+                    alpha += a;
+                    ++n;
+                }
+            }
+            unsigned char* q = &out[(static_cast<size_t>(y) * static_cast<size_t>(ow) + x) * 4];
+            for (int c = 0; c < 3; ++c) q[c] = static_cast<unsigned char>(alpha > 0 ? std::lround(rgb[c] / alpha) : 0);
+            q[3] = static_cast<unsigned char>(std::lround(alpha / static_cast<float>(n) * 255.0f));
+        }
+    }
+}
+
+}  // namespace
 
 uint32_t UploadRgbaTexture(const unsigned char* pixels, int width, int height, bool mipmaps) {
     GLuint id = 0;
@@ -17,8 +51,17 @@ uint32_t UploadRgbaTexture(const unsigned char* pixels, int width, int height, b
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && pixels) {
+        // Made here rather than by glGenerateMipmap: a software driver builds those with a
+        // shader it compiles on first use, a long stall in the middle of play.
+        std::vector<unsigned char> level(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4),
+            next;
+        int w = width, h = height;
+        for (int k = 1; w > 1 || h > 1; ++k) {
+            HalveRgba(level, w, h, next, w, h);
+            glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            level.swap(next);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -79,7 +122,15 @@ uint32_t TextureCache::Load(const std::string& path, bool mipmaps) {
     }
     const uint32_t id = UploadRgbaTexture(pixels, w, h, mipmaps);
     stbi_image_free(pixels);
+    sizes_[path] = {static_cast<float>(w), static_cast<float>(h)};
     return id;
+}
+
+bool TextureCache::Has(const std::string& path) const { return textures_.count(path) != 0; }
+
+Vector2 TextureCache::SizeOf(const std::string& path) const {
+    const auto it = sizes_.find(path);
+    return it == sizes_.end() ? Vector2{} : it->second;
 }
 
 }  // namespace engine::gl

@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/Vector3.h"
+
 namespace engine::gl {
 
 class TextureCache {
@@ -26,6 +28,10 @@ public:
     uint32_t Get(const std::string& path, bool mipmaps = true);
     // The same, but 0 when the path is empty or the picture cannot be read.
     uint32_t GetIfReadable(const std::string& path, bool mipmaps = true);
+    // Whether `path` was asked for already (loaded, or found unreadable).
+    bool Has(const std::string& path) const;
+    // The size in pixels of a sprite loaded by Get (0 x 0 when it is not loaded or unreadable).
+    Vector2 SizeOf(const std::string& path) const;
     // A 1x1 white texture: plain colours draw through it.
     uint32_t White();
     // True when `path` is a safe relative path inside the asset folder.
@@ -37,10 +43,12 @@ private:
     std::string assetDir_;
     uint32_t white_ = 0;
     std::unordered_map<std::string, uint32_t> textures_;  // path -> texture, 0 for pictures that failed
+    std::unordered_map<std::string, Vector2> sizes_;      // path -> pixels, of the pictures loaded
 };
 
 // Uploads RGBA8 pixels (rows bottom first) as a new texture with linear filtering,
-// repeating in s and clamped in t; returns its id (owned by the caller).
+// repeating in s and clamped in t; returns its id (owned by the caller). Null `pixels`
+// make room for a picture drawn into later (no mipmaps then).
 uint32_t UploadRgbaTexture(const unsigned char* pixels, int width, int height, bool mipmaps);
 
 }  // namespace engine::gl

@@ -53,6 +53,34 @@ void UiPainter::Quad(const std::array<Vector3, 4>& corners, const Color& color, 
     QuadUv(corners, {0.0f, 0.0f}, {1.0f, 1.0f}, color, texture, false);
 }
 
+void UiPainter::SlicedQuad(const Matrix4x4& toScreen, const Rect& rect, const Color& color, uint32_t texture,
+                           const Vector2& picture, const float border[4], float scale) {
+    if (color.a <= 0.0f || picture.x <= 0.0f || picture.y <= 0.0f) return;
+    if (!(scale > 0.0f)) scale = 1.0f;
+    // Local widths of the left/right and bottom/top borders, shrunk together to fit.
+    float l = border[0] * scale, b = border[1] * scale, r = border[2] * scale, t = border[3] * scale;
+    const float fitX = l + r > rect.size.x && l + r > 0.0f ? rect.size.x / (l + r) : 1.0f;
+    const float fitY = b + t > rect.size.y && b + t > 0.0f ? rect.size.y / (b + t) : 1.0f;
+    l *= fitX;
+    r *= fitX;
+    b *= fitY;
+    t *= fitY;
+    const Vector2 mn = rect.min, mx = rect.Max();
+    const float xs[4] = {mn.x, mn.x + l, mx.x - r, mx.x};
+    const float ys[4] = {mn.y, mn.y + b, mx.y - t, mx.y};
+    const float us[4] = {0.0f, border[0] / picture.x, 1.0f - border[2] / picture.x, 1.0f};
+    const float vs[4] = {0.0f, border[1] / picture.y, 1.0f - border[3] / picture.y, 1.0f};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const std::array<Vector3, 4> corners{
+                toScreen.MultiplyPoint3x4({xs[i], ys[j], 0}), toScreen.MultiplyPoint3x4({xs[i], ys[j + 1], 0}),
+                toScreen.MultiplyPoint3x4({xs[i + 1], ys[j + 1], 0}), toScreen.MultiplyPoint3x4({xs[i + 1], ys[j], 0})};
+            QuadUv(corners, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, texture, false);
+        }
+    }
+}
+
 void UiPainter::FillRect(const Vector2& min, const Vector2& max, const Color& color) {
     Quad({Vector3{min.x, min.y, 0}, Vector3{min.x, max.y, 0}, Vector3{max.x, max.y, 0}, Vector3{max.x, min.y, 0}},
          color, textures_.White());

@@ -36,6 +36,11 @@ public:
     // A picture (or White()) on the quad with corners lower-left, upper-left, upper-right,
     // lower-right in pixels (RectTransform::WorldCorners order), tinted by `color`.
     void Quad(const std::array<Vector3, 4>& corners, const Color& color, uint32_t texture);
+    // A nine-slice picture over `localRect` of an element whose local space maps to pixels by
+    // `localToScreen`: the picture (`pictureSize` pixels) keeps `border` pixels at each edge
+    // unstretched, drawn at `scale` local units per pixel (shrunk to fit a small rectangle).
+    void SlicedQuad(const Matrix4x4& localToScreen, const Rect& localRect, const Color& color, uint32_t texture,
+                    const Vector2& pictureSize, const float border[4], float scale);
     // An axis-aligned rectangle of plain colour.
     void FillRect(const Vector2& min, const Vector2& max, const Color& color);
     // Text centred in `localRect` of an element whose local space maps to pixels by

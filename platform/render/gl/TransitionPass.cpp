@@ -1,0 +1,90 @@
+#include "platform/render/gl/TransitionPass.h"
+
+#include "platform/render/gl/GlApi.h"
+
+#include "platform/render/ScreenTransition.h"
+#include "platform/render/gl/Shaders.h"
+#include "platform/render/gl/TextureCache.h"
+
+namespace engine::gl {
+
+TransitionPass::~TransitionPass() {
+    Release();
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool TransitionPass::Init(std::string& error) {
+    if (!program_.Build("transition", shaders::TRANSITION_VERTEX, shaders::TRANSITION_FRAGMENT, error)) return false;
+    uProgress_ = program_.Uniform("uProgress");
+    uAspect_ = program_.Uniform("uAspect");
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
+void TransitionPass::Release() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    fbo_ = texture_ = 0;
+    textureWidth_ = textureHeight_ = 0;
+    held_ = false;
+}
+
+void TransitionPass::Keep(int width, int height) {
+    if (!texture_ || textureWidth_ != width || textureHeight_ != height) {
+        Release();
+        texture_ = UploadRgbaTexture(nullptr, width, height, false);  // room for a frame
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        textureWidth_ = width;
+        textureHeight_ = height;
+    }
+    // Same size both sides, so a multisampled window resolves into the copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    held_ = true;
+}
+
+void TransitionPass::DrawKept(float progress, float aspect) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform1f(uProgress_, progress);
+    glUniform1f(uAspect_, aspect);
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void TransitionPass::WarmUp() {
+    Keep(1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    DrawKept(0.5f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    Release();
+}
+
+void TransitionPass::Finish(const ScreenTransition* transition, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const float progress = transition ? transition->Progress() : -1.0f;
+    if (progress >= 0.0f && held_) {
+        DrawKept(progress, static_cast<float>(width) / static_cast<float>(height));
+        return;  // the kept picture stays until the transition has played out
+    }
+    if (transition && transition->IsArmed()) {
+        Keep(width, height);
+    } else if (texture_) {
+        Release();  // played out, or disarmed without one
+    }
+}
+
+}  // namespace engine::gl
