@@ -63,7 +63,7 @@ struct EditCase {
     const char* file;    // a shipped file, relative to the asset folder
     const char* from;    // text in it ...
     const char* to;      // ... replaced by this
-    const char* expect;  // the whole error; {file} stands for the edited copy
+    const char* expect;  // the whole error ("..." at its end: its beginning); {file} stands for the edited copy
 };
 
 std::string Expand(std::string text, const std::string& file) {
@@ -90,13 +90,13 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "{file}: /objects/0/components/0/fields/character: Level.character must be set: a reference to a Character"},
         // References of the level's actors and blocks.
         {"levels/01.json", "\"rigidbody\": \"#Level/Block\", ", "",
-         "{file}: /objects/0/children/6/components/5/fields/rigidbody: SlicedObject.rigidbody must be set: a "
+         "{file}: /objects/0/children/5/components/5/fields/rigidbody: SlicedObject.rigidbody must be set: a "
          "reference to a Rigidbody"},
         {"levels/07.json", "\"transferPoint\": \"#Level/Door/TransferPoint\",", "",
-         "{file}: /objects/0/children/5/components/0/fields/transferPoint: Door.transferPoint must be set: a "
+         "{file}: /objects/0/children/4/components/0/fields/transferPoint: Door.transferPoint must be set: a "
          "reference to a Transform"},
         {"levels/05.json", "{\"type\": \"Trap\", \"fields\": {\"trigger\": \"#Level/Spikes\"}}", "{\"type\": \"Trap\"}",
-         "{file}: /objects/0/children/5/components/4/fields/trigger: Trap.trigger must be set: a reference to a "
+         "{file}: /objects/0/children/4/components/2/fields/trigger: Trap.trigger must be set: a reference to a "
          "Trigger"},
         {"levels/01.json", "\"name\": \"Hero\",", "\"name\": \"Hero\", \"set\": {\"Character\": {\"animator\": null}},",
          "{file}: /objects/0/children/0/set/Character/animator: Character.animator must be set: a reference to an "
@@ -114,9 +114,9 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "{file}: /objects/0/components/0/fields/backgroundType: expected one of 0 (Cottage), 1 (Forest), 2 (Wall), "
          "3 (Waterfall)"},
         {"levels/01.json", "\"mass\": 2.0", "\"mass\": 0",
-         "{file}: /objects/0/children/6/components/3/fields/mass: Rigidbody.mass must be greater than 0"},
+         "{file}: /objects/0/children/5/components/3/fields/mass: Rigidbody.mass must be greater than 0"},
         {"levels/01.json", "\"mass\": 2.0", "\"mass\": -2",
-         "{file}: /objects/0/children/6/components/3/fields/mass: Rigidbody.mass must be greater than 0"},
+         "{file}: /objects/0/children/5/components/3/fields/mass: Rigidbody.mass must be greater than 0"},
         {"levels/01.json", "\"name\": \"Hero\",",
          "\"name\": \"Hero\", \"set\": {\"CharacterController\": {\"skinWidth\": 0}},",
          "{file}: /objects/0/children/0/set/CharacterController/skinWidth: CharacterController.skinWidth must be "
@@ -125,15 +125,14 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "\"name\": \"Hero\", \"set\": {\"CharacterController\": {\"radius\": 0}},",
          "{file}: /objects/0/children/0/set/CharacterController/radius: CharacterController.radius must be greater "
          "than 0"},
-        {"levels/01.json", "\"position\": [-5.0, 0, 0]", "\"position\": [1e39, 0, 0]",
-         "{file}: /objects/0/children/0/position: expected an array of 3 numbers: 1e+39 is beyond a float's range"},
+        {"levels/01.json", "\"name\": \"Hero\",", "\"name\": \"Hero\", \"scale\": [1e39, 1, 1],",
+         "{file}: /objects/0/children/0/scale: expected an array of 3 numbers: 1e+39 is beyond a float's range"},
         {"levels/01.json", "\"availableNumberOfCuts\": 1", "\"availableNumberOfCuts\": 1e400",
          "{file}: /objects/0/components/0/fields/availableNumberOfCuts: 1e400 is beyond a double's range"},
         // Names that mean nothing.
         {"levels/01.json", "{\"material\": \"wood\"}", "{\"material\": \"wod\"}",
-         "{file}: /objects/0/children/6/components/1/fields/material: unknown material \"wod\" (the materials: "
-         "cottage.roof, cottage.wall, cottage.window, crate, door, forest.back, forest.leaves, forest.trunk, ground, "
-         "holder, sky, stone, trap, wall.brick, wall.mortar, waterfall.rock, waterfall.water, wood)"},
+         "{file}: /objects/0/children/5/components/1/fields/material: unknown material \"wod\" (the materials: "
+         "cottage.beam, ..."},
         {"levels/01.json", "\"levelCompletionType\": 0,", "\"levelCompletionType\": 0, \"levelCompletionType\": 2,",
          "{file}: /objects/0/components/0/fields/levelCompletionType: duplicate key \"levelCompletionType\""},
         // A file named that is not there: the place naming it, and the file.
@@ -154,7 +153,7 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "{file}: /objects/1/components/1/fields/camera: CameraHeightHandler.camera must be set: a reference to a "
          "Camera"},
         {"scenes/main.json", "\"canvasGroup\": \"#UI/LosingScreen\",", "",
-         "{file}: /objects/8/children/5/components/2/fields/canvasGroup: LosingScreen.canvasGroup must be set: a "
+         "{file}: /objects/10/children/6/components/2/fields/canvasGroup: LosingScreen.canvasGroup must be set: a "
          "reference to a CanvasGroup"},
     };
     for (const EditCase& c : cases) {
@@ -163,7 +162,11 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
         const std::string file = run.Edited(c.file, c.from, c.to);
         const bool scene = std::string(c.file).rfind("scenes/", 0) == 0;
         EXPECT_FALSE(run.Play(scene ? file : "", scene ? "" : file, "", 1.0));
-        EXPECT_EQ(run.error, Expand(c.expect, file));
+        const std::string expect = Expand(c.expect, file);
+        if (expect.size() > 3 && expect.compare(expect.size() - 3, 3, "...") == 0)  // the rest follows the assets
+            EXPECT_EQ(run.error.substr(0, expect.size() - 3), expect.substr(0, expect.size() - 3));
+        else
+            EXPECT_EQ(run.error, expect);
     }
 }
 
@@ -219,12 +222,12 @@ TEST(LevelFileFaults, ACheckTriggerCutAwayWithItsBlockIsPassedBy) {
 // a floor and on for the rest of the run.
 TEST(LevelFileFaults, OddButValidLevelsRunWithoutACrash) {
     const EditCase cases[] = {
-        {"levels/01.json", "\"name\": \"Hero\", \"position\": [-5.0, 0, 0]",
-         "\"name\": \"Hero\", \"position\": [-5.0, 0, 0], \"scale\": [0, 0, 0]", ""},
+        {"levels/01.json", "\"name\": \"Hero\",", "\"name\": \"Hero\", \"scale\": [0, 0, 0],", ""},
         {"levels/01.json", "\"name\": \"Block\",", "\"name\": \"Block\", \"scale\": [0, -1, 0],", ""},
         {"levels/01.json", "\"mass\": 2.0", "\"mass\": 1e-6", ""},
         {"levels/01.json",
-         ",\n            {\"type\": \"BoxCollider\", \"fields\": {\"size\": [2.2, 1.0, 3.0]}}\n          ]\n        },",
+         ",\n            {\"type\": \"BoxCollider\", \"fields\": {\"size\": [2.2, 11.0, 3.0]}}\n          ]\n        "
+         "},",
          "\n          ]\n        },", ""},
     };
     for (const EditCase& c : cases) {
