@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,41 @@ TEST(PlayCommand, SaysSoWhenThereIsNoDisplay) {
     EXPECT_EQ(code, 1) << err;
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
     EXPECT_NE(err.find("cutpath screenshot"), std::string::npos) << err;
+}
+
+// The lines of `text` that are event lines (the log shares the stream in some builds).
+std::string EventLines(const std::string& text) {
+    std::string out, line;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        line = text.substr(start, end - start);
+        if (line.rfind("{\"event\"", 0) == 0) out += line + '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(PlayCommand, AScriptPlaysInTheWindowAsItDoesHeadless) {
+    // A losing cut of level 05, played in a 1080x1920 window drawn in software: its frames take
+    // far longer than 1/60 s, and the replay must still lose on the same frames as the headless run.
+    TempDir tmp;
+    const std::vector<std::string> level = {
+        "--level", AssetPath("levels/05.json"), "--input", AssetPath("levels/05.wrong.jsonl"), "--events", "--seconds",
+        "4"};
+    auto with = [&](const std::string& command, const std::string& data) {
+        std::vector<std::string> words = {command, "--data-dir", tmp / data};
+        words.insert(words.end(), level.begin(), level.end());
+        return Cutpath(words);
+    };
+    ASSERT_EQ(RunProgram(with("run", "headless"), {}, tmp / "run.txt", tmp / "run-err.txt", LIMIT_SECONDS), 0)
+        << ReadFile(tmp / "run-err.txt");
+    ASSERT_EQ(RunProgram(with("play", "window"), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
+                         tmp / "play.txt", tmp / "play-err.txt", LIMIT_SECONDS),
+              0)
+        << ReadFile(tmp / "play-err.txt");
+    const std::string headless = EventLines(ReadFile(tmp / "run.txt"));
+    ASSERT_NE(headless.find("\"level_not_passed\""), std::string::npos) << headless;
+    EXPECT_EQ(EventLines(ReadFile(tmp / "play.txt")), headless);
 }
 
 }  // namespace
