@@ -23,6 +23,7 @@
 #include "platform/services/DebugLog.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenPlayer.h"
 
 namespace cutpath {
 
@@ -120,6 +121,8 @@ bool GameSession::LoadScene(std::string& error) {
     engine::Scene::SetActive(&scene_);
     scene_.Extension<engine::InputSystem>();
     scene_.Extension<engine::UiEventSystem>();
+    // The tween player's pool is made with the scene, not by the first tween in the middle of play.
+    scene_.Extension<engine::TweenPlayer>();
     scene_.AddSystem(engine::FramePhase::EndOfFrame, &saver_);
     loader_ = std::make_unique<engine::SceneLoader>(scene_, assetDir_);
     const std::string file =

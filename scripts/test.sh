@@ -12,19 +12,29 @@ JOBS=${JOBS:-$(nproc)}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# build_and_test FOLDER CMAKE-OPTIONS...
+# build_and_test FOLDER CMAKE-OPTIONS...: configures, builds and runs ctest; prints each step's time.
 build_and_test() {
-  local folder=$1
+  local folder=$1 start
   shift
   echo "== $folder: $*" >&2
-  cmake -S . -B "$folder" -DCUTPATH_BENCH=ON "$@" >/dev/null
+  start=$(date +%s)
+  cmake -S . -B "$folder" "$@" >/dev/null
   cmake --build "$folder" -j "$JOBS"
+  echo "== $folder: built in $(($(date +%s) - start)) s" >&2
+  start=$(date +%s)
   ctest --test-dir "$folder" --output-on-failure -j "$JOBS"
+  echo "== $folder: tested in $(($(date +%s) - start)) s" >&2
 }
 
-build_and_test "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCUTPATH_SANITIZE=ON
-build_and_test "$BUILD-release" -DCMAKE_BUILD_TYPE=Release -DCUTPATH_SANITIZE=OFF
+# The sanitizer build keeps line tables only (-g1): its reports still name file, line and
+# function, and it compiles in about two thirds of the time of full debug information. The
+# benchmarks are no tests: the Release build compiles them (and is the build they are for).
+build_and_test "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DCUTPATH_SANITIZE=ON -DCUTPATH_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+build_and_test "$BUILD-release" -DCMAKE_BUILD_TYPE=Release -DCUTPATH_SANITIZE=OFF -DCUTPATH_BENCH=ON
 
 # The page: the web build and its browser tests. The headless page's event lines are
 # held to this build's `cutpath run`.
+start=$(date +%s)
 CUTPATH_BIN="$(cd "$BUILD" && pwd)/app/cutpath" CUTPATH_ASSETS="$(pwd)/assets" JOBS="$JOBS" scripts/web.sh test
+echo "== web: built and tested in $(($(date +%s) - start)) s" >&2

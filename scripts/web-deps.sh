@@ -122,9 +122,43 @@ cmake_library() {
 }
 
 # --- SDL2: video, touch, audio and events through SDL's emscripten backend; no threads ------------
+SDL_OPTIONS=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF
+    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_STATIC_PIC=OFF)
+# SDL's configure runs ~160 checks one after another, each an emcc compile and link (~6 min on a
+# busy machine). Their results depend only on SDL's version, emscripten's, the flags and the
+# options: scripts/web-deps/sdl2-checks.cmake holds them from a full configure, under a key of
+# those four, and is given to CMake (-C) when its key matches; any other combination runs the
+# checks and leaves a fresh file in the prefix to put in its place.
+SDL_CHECKS=$ROOT/scripts/web-deps/sdl2-checks.cmake
+sdl_checks_key() {
+    printf '%s\n' "libsdl2 $(source_version "$(candidate libsdl2-dev)")" "${versions[0]}" "$FLAGS" "${SDL_OPTIONS[*]}" |
+        sha256sum | cut -c1-16
+}
+
+# write_sdl_checks CACHE OUT: the check results of an SDL configure's CMakeCache.txt as a CMake script.
+write_sdl_checks() {
+    {
+        echo "# SDL2's configure-check results for the web build (scripts/web-deps.sh), written by it."
+        echo "# key: $(sdl_checks_key)"
+        sed -nE 's/^((HAVE_|LIBC_IS_|STDC_HEADERS)[A-Za-z0-9_]*):INTERNAL=(.*)$/set(\1 "\3" CACHE INTERNAL "")/p' "$1"
+    } >"$2"
+}
+
+# True when $SDL_CHECKS holds the results for this SDL, emscripten, flags and options.
+have_sdl_checks() { [ -f "$SDL_CHECKS" ] && [ "$(sed -n 's/^# key: //p' "$SDL_CHECKS")" = "$(sdl_checks_key)" ]; }
+
 build_sdl() {
-    cmake_library SDL2 "$(src_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \
-        -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_STATIC_PIC=OFF
+    local seed=()
+    if have_sdl_checks; then
+        seed=(-C "$SDL_CHECKS")
+    else
+        log "SDL2: no check results for this SDL and emscripten in $SDL_CHECKS: running every check"
+    fi
+    cmake_library SDL2 "$(src_of libsdl2)" "${seed[@]}" "${SDL_OPTIONS[@]}"
+    if [ ${#seed[@]} -eq 0 ]; then
+        write_sdl_checks "$WORK/SDL2/CMakeCache.txt" "$PREFIX/sdl2-checks.cmake"
+        log "SDL2: its check results are in $PREFIX/sdl2-checks.cmake (copy it to $SDL_CHECKS to skip them)"
+    fi
 }
 
 # --- Bullet: single precision; the four libraries CMake's FindBullet looks for ------------------
@@ -151,13 +185,20 @@ build_sqlite() {
     log "SQLite: $(($(date +%s) - sqlite_start)) s"
 }
 
-# SDL's configure runs one check after another (~300 emcc runs, most of its time): Bullet and
-# SQLite are built beside it.
-build_sdl &
-sdl_job=$!
-build_bullet
-build_sqlite
-wait "$sdl_job" || exit 1
+# SQLite is one long compile on one core: it runs beside SDL and Bullet, which take $JOBS each in
+# turn. (Without its check results SDL's configure is serial too, and also runs beside Bullet.)
+build_sqlite &
+sqlite_job=$!
+if have_sdl_checks; then
+    build_sdl
+    build_bullet
+else
+    build_sdl &
+    sdl_job=$!
+    build_bullet
+    wait "$sdl_job" || exit 1
+fi
+wait "$sqlite_job" || exit 1
 
 # --- header-only: nlohmann/json (with its CMake package) and stb ---------------------------------
 cp -r /usr/include/nlohmann "$PREFIX/include/"

@@ -5,11 +5,13 @@
 // - /data, the saved-data folder, is kept in IndexedDB: read back before the game starts,
 //   copied after every write of the settings (and when the page is hidden);
 // - the loading screen's progress bar;
+// - the render scale: fewer pixels while frames come slower than 60 a second;
 // - window.cutpath, for whoever drives the page (tests, the console):
 //     ready            a promise: the first frame is about to run
 //     finished         a promise of the exit code, once the frame loop has ended
 //     storageSynced()  a promise: every write so far is in IndexedDB
-//     frameStats()     frame intervals and the game's work per frame, in milliseconds
+//     frameStats()     frame intervals and the game's work per frame, in milliseconds, and
+//                      the pixel ratio the game draws at (see "render scale" below)
 //     firstFrameAt     when the first frame was done, in ms since the page's navigation began
 //     screenPoint(n)   where the object named n is on the page, in CSS pixels, or null
 "use strict";
@@ -101,6 +103,65 @@
   };
   Module.onAbort = (what) => Module.cover.fail("The game stopped: " + what);
 
+  // --- render scale ---
+  // SDL sizes the canvas's drawing buffer at its CSS size times window.devicePixelRatio, read
+  // again on every resize event. The page redefines that ratio as the one the game draws at: the
+  // screen's own while frames keep up with 60 a second, less (down to one buffer pixel per CSS
+  // pixel) while they do not; the browser scales the picture up to the screen. A ratio that made
+  // frames slow once is not tried again. It never changes while a finger or button is down: a
+  // swipe's points are in buffer pixels.
+  const nativeRatioGetter = (Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+                             Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio") || {}).get;
+  const nativeRatio = () => (nativeRatioGetter && nativeRatioGetter.call(window)) || 1;
+  const SCALE = {
+    targetMs: 1000 / 60,  // the frame interval aimed at
+    slowMs: 20,           // a mean interval above this draws fewer pixels
+    fastMs: 17.5,         // below this, more may be tried
+    judgeFrames: 20,      // a verdict wants this many frames...
+    judgeMs: 1500,        // ...or this long with at least minFrames of them
+    minFrames: 4,
+    settleFrames: 3,      // frames after a change that are not counted (the new buffer's first)
+    pauseMs: 1000,        // longer intervals are pauses (a hidden tab), not slow frames
+    step: 1.25,           // the most the ratio rises at once
+  };
+  const scaling = { scale: 1, ceiling: 1, risen: false, since: 0, count: 0, sum: 0, pointers: new Set() };
+  const minScale = () => Math.min(1, 1 / nativeRatio());
+  Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: () => nativeRatio() * scaling.scale });
+  window.addEventListener("pointerdown", (e) => scaling.pointers.add(e.pointerId), true);
+  ["pointerup", "pointercancel"].forEach((type) => {
+    window.addEventListener(type, (e) => scaling.pointers.delete(e.pointerId), true);
+  });
+  function setScale(scale, now) {
+    scale = Math.min(scaling.ceiling, Math.max(minScale(), scale));
+    scaling.since = now;
+    scaling.count = -SCALE.settleFrames;
+    scaling.sum = 0;
+    if (Math.abs(scale - scaling.scale) < 0.01) return;
+    scaling.scale = scale;
+    window.dispatchEvent(new Event("resize"));  // SDL reads the ratio again and resizes the buffer
+  }
+  // One frame's interval; now and then a verdict on the ratio.
+  function judgeScale(interval, now) {
+    if (interval > SCALE.pauseMs) return;
+    if (scaling.count++ < 0) return;
+    scaling.sum += interval;
+    const enough = scaling.count >= SCALE.judgeFrames || (scaling.count >= SCALE.minFrames && now - scaling.since >= SCALE.judgeMs);
+    if (!enough || scaling.pointers.size > 0) return;
+    const mean = scaling.sum / scaling.count;
+    if (mean > SCALE.slowMs) {
+      if (scaling.risen) scaling.ceiling = scaling.scale / SCALE.step;  // the last rise was one too many
+      scaling.risen = false;
+      // Pixels cost about in proportion to their number: the ratio goes by the square root.
+      setScale(scaling.scale * Math.max(0.5, Math.min(0.9, Math.sqrt(SCALE.targetMs / mean))), now);
+    } else if (mean < SCALE.fastMs && scaling.scale < scaling.ceiling) {
+      scaling.risen = true;
+      setScale(scaling.scale * SCALE.step, now);
+    } else {
+      scaling.risen = false;
+      setScale(scaling.scale, now);
+    }
+  }
+
   // --- frame statistics ---
   const intervals = new Float64Array(STATS_FRAMES);
   const work = new Float64Array(STATS_FRAMES);
@@ -110,7 +171,10 @@
   };
   Module.postMainLoop = () => {
     const now = performance.now();
-    if (frames > 0) intervals[(frames - 1) % STATS_FRAMES] = frameStart - lastStart;
+    if (frames > 0) {
+      intervals[(frames - 1) % STATS_FRAMES] = frameStart - lastStart;
+      judgeScale(frameStart - lastStart, now);
+    }
     work[frames % STATS_FRAMES] = now - frameStart;
     lastStart = frameStart;
     if (frames === 0) window.cutpath.firstFrameAt = now;
@@ -123,7 +187,8 @@
     return { mean, p95: v[Math.min(v.length - 1, Math.floor(v.length * 0.95))], max: v[v.length - 1] };
   }
   function frameStats() {
-    return { frames, interval: summary(intervals, frames - 1), work: summary(work, frames) };
+    return { frames, interval: summary(intervals, frames - 1), work: summary(work, frames),
+             pixelRatio: window.devicePixelRatio, buffer: [Module.canvas.width, Module.canvas.height] };
   }
   if (query.get("fps") === "1") {
     const box = document.getElementById("frame-stats");
@@ -131,7 +196,7 @@
     setInterval(() => {
       const s = frameStats();
       const text = "frame " + s.interval.mean.toFixed(1) + " ms (p95 " + s.interval.p95.toFixed(1) + "), work " +
-                   s.work.mean.toFixed(1) + " ms";
+                   s.work.mean.toFixed(1) + " ms, " + s.buffer[0] + "x" + s.buffer[1];
       box.textContent = text;
       console.log("cutpath: " + text);
     }, 2000);

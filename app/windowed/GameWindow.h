@@ -19,6 +19,9 @@ namespace cutpath {
 
 class GameWindow {
 public:
+    // MSAA samples `play` asks for (a software GL gets none: see WindowOptions::multisamples).
+    static constexpr int PLAY_MULTISAMPLES = 4;
+
     explicit GameWindow(GameSession& session) : session_(session) {}
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;

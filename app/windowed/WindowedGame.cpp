@@ -21,12 +21,6 @@
 
 namespace cutpath {
 
-namespace {
-
-constexpr int MULTISAMPLES = 4;
-
-}  // namespace
-
 int PlayWindowed(const std::vector<std::string>& args) {
     RunOptions options;
     std::string error;
@@ -48,7 +42,7 @@ int PlayWindowed(const std::vector<std::string>& args) {
         windowOptions.width = options.screenWidth;
         windowOptions.height = options.screenHeight;
     }
-    windowOptions.multisamples = MULTISAMPLES;
+    windowOptions.multisamples = GameWindow::PLAY_MULTISAMPLES;
     if (!window.Open(windowOptions, error)) {
         std::cerr << "cutpath play: " << error
                   << "\n(without a display, `cutpath screenshot --out FILE.png` draws a frame and `cutpath run` plays "

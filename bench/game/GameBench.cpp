@@ -1,26 +1,33 @@
-// The game headless, as `cutpath run` plays it, on the largest shipped level (07, the most objects) with
-// its scripted solution: heap allocations and time per steady frame, allocations per cut, and how much
-// faster than real time a whole run goes. Every heap allocation of the process is counted (malloc and
-// its relatives are replaced in this binary, so Bullet's and the C library's count too).
+// The game headless, as `cutpath run` plays it, on a shipped level with its scripted solution: heap
+// allocations and time per steady frame, allocations per cut, and how much faster than real time a whole
+// run goes. Every heap allocation of the process is counted (malloc and its relatives are replaced in this
+// binary, so Bullet's and the C library's count too). Times are the process's CPU time (the machine may
+// be shared; on an idle one the wall time is the same).
 //
 //   cmake --build build-rel --target game_bench && build-rel/bench/game/game_bench
 //
-// BM_SteadyFrames/0: the hero walking after the cut, the pieces at rest (frames 150 .. 204).
-// BM_SteadyFrames/1: the completion screen idle, pieces at rest (frames 420 .. 719).
-//   Goal: allocsPerFrame 0. realTimeFactor: game time over wall time, frames alone (goal 2000).
+// BM_SteadyFrames/0: level 07, after the cut: the pieces settling, the hero's turn and his walk up to the
+//   finish's door (frames 60 .. 112; he enters it at 113 and the level is won at 170).
+// BM_SteadyFrames/1: level 07, the completion screen idle, pieces at rest (frames 420 .. 719).
+//   Goal: allocsPerFrame 0. realTimeFactor: game time over CPU time, frames alone.
 //   (Frames where something starts still allocate: the cut, the pieces' first landings while Bullet's
-//   solver pools grow to the largest island yet, a door transfer's tweens, the completion screen.)
-// BM_Cut: the frame the solution's swipe is released in (the block is split into its pieces) and the two
-//   after it (the pieces start, then get their push): allocsPerCut, only what the pieces own.
-// BM_Run60s: session, scene and level loaded, then 60 s of game time: realTimeFactor (goal 1000).
+//   solver pools grow to the largest island yet, the completion screen.)
+// BM_Cut: level 07, the frame the solution's swipe is released in (the block is split into its pieces) and
+//   the two after it (the pieces start, then get their push): allocsPerCut, only what the pieces own.
+// BM_Run60s: the largest shipped level (the most scene objects once loaded; its name is the label), its
+//   session, scene and level loaded, then 60 s of game time: realTimeFactor with the loading (goal 1000),
+//   framesRealTimeFactor for the frames alone (goal 2000). The process's own start-up (loading its
+//   libraries) is not in it: `perf stat` on `cutpath run` gives that whole figure (README).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HeapCounter.h"
 #include "app/GameSession.h"
@@ -30,23 +37,30 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int CUT_FRAME = 48;  // the frame 07's solution releases its swipe in (its cut_made event)
+
+// CPU seconds this process has used.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string LevelsDir() { return cutpath::GameSession::FindAssetDir("") + "/levels/"; }
 
 struct Session {
     std::string dir;
     engine::Debug::ScopedCapture quiet;  // the analytics lines stay out of the output
     cutpath::GameSession game;
 
-    Session() {
+    explicit Session(const std::string& level = "07") {
         char path[] = "/tmp/cutpath-bench-XXXXXX";
         dir = mkdtemp(path);
         cutpath::RunOptions o;
         o.dataDir = dir;
-        const std::string levels = cutpath::GameSession::FindAssetDir("") + "/levels/";
-        o.level = levels + "07.json";
-        o.input = levels + "07.solution.jsonl";
+        o.level = LevelsDir() + level + ".json";
+        o.input = LevelsDir() + level + ".solution.jsonl";
         std::string error;
         if (!game.Open(o, error) || !game.LoadScene(error)) {
             std::fprintf(stderr, "game_bench: %s\n", error.c_str());
@@ -63,14 +77,35 @@ struct Session {
     }
 };
 
+// The shipped level with the most scene objects once loaded (levels are laid out anew from time to time).
+const std::string& LargestLevel() {
+    static const std::string largest = [] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(LevelsDir())) {
+            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+        }
+        std::sort(names.begin(), names.end());
+        std::string best;
+        size_t most = 0;
+        for (const std::string& name : names) {
+            Session session(name);
+            session.RunFrames(1);
+            const size_t count = session.game.GetScene().ObjectCount();
+            if (count > most) best = name, most = count;
+        }
+        return best;
+    }();
+    return largest;
+}
+
 void BM_SteadyFrames(benchmark::State& state) {
     const bool idleScreen = state.range(0) == 1;
     Session session;
-    session.RunFrames(idleScreen ? 419 : 149);
+    session.RunFrames(idleScreen ? 419 : 59);
     const uint64_t before = engine::bench::HeapAllocations();
-    const Clock::time_point start = Clock::now();
+    const double start = CpuSeconds();
     for (auto _ : state) session.game.RunFrame();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = CpuSeconds() - start;
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocsPerFrame"] = static_cast<double>(engine::bench::HeapAllocations() - before) / frames;
     state.counters["realTimeFactor"] = frames * engine::Application::FixedFrameTime() / seconds;
@@ -98,14 +133,18 @@ void BM_Cut(benchmark::State& state) {
 }
 
 void BM_Run60s(benchmark::State& state) {
+    const std::string& level = LargestLevel();
+    state.SetLabel("level " + level);
     double totalSeconds = 0.0, frameSeconds = 0.0;
     for (auto _ : state) {
-        const Clock::time_point open = Clock::now();
-        Session session;
-        const Clock::time_point start = Clock::now();
-        while (engine::Time::Now() + 1e-9 < 60.0) session.game.RunFrame();
-        frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        totalSeconds += std::chrono::duration<double>(Clock::now() - open).count();
+        const double open = CpuSeconds();
+        {
+            Session session(level);
+            const double start = CpuSeconds();
+            while (engine::Time::Now() + 1e-9 < 60.0) session.game.RunFrame();
+            frameSeconds += CpuSeconds() - start;
+        }
+        totalSeconds += CpuSeconds() - open;
     }
     const double gameSeconds = 60.0 * static_cast<double>(state.iterations());
     state.counters["realTimeFactor"] = gameSeconds / totalSeconds;
@@ -114,9 +153,9 @@ void BM_Run60s(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SteadyFrames)->Arg(0)->Iterations(55)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrames)->Arg(0)->Iterations(53)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyFrames)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cut)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Run60s)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run60s)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,13 +2,15 @@
 // driver on Mesa's software GL (so they include the rasterising a GPU would do):
 //
 //   - start-up to the first frame on screen (session, window, shaders, font, scene,
-//     the first frame drawn and finished);
+//     the first frame drawn and finished), and where that time goes;
 //   - frame time, p50 and p99, of the windowed build's frame (the game's step, the
 //     drawing, and glFinish so the software rasteriser's work counts) on the largest
 //     shipped level (the one with the most draw items), played with its solution;
 //   - the same level's headless frame time (the game's step alone, as `cutpath run`);
 //   - resident memory after the run (and its peak), and the private part of it (heap and anonymous
 //     mappings, not the driver's code).
+//
+// The window is opened as `play` opens it (its multisampling request included).
 //
 //   render_frame_bench [--frames N] [--screen WxH] [--level FILE | --levels] [--input FILE]
 //
@@ -19,6 +21,7 @@
 // Prints one line per figure. Run from a Release build (build type RelWithDebInfo or Release).
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -108,20 +111,35 @@ std::string LargestLevel(const std::string& assets, const std::string& dataDir) 
     return best;
 }
 
-// Opens the game on `level` with an offscreen window of the benchmark's size; says why not on stderr.
+// Milliseconds each step of opening the game took.
+struct OpenTimes {
+    double session = 0;  // GameSession::Open: settings, save, services
+    double window = 0;   // the GL window and context (the driver loaded), the renderer: shaders, font, textures
+    double scene = 0;    // GameSession::LoadScene
+};
+
+// Opens the game on `level` with an offscreen window of the benchmark's size, as `play` asks for one;
+// says why not on stderr.
 bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, const Options& o,
-                   const std::string& level, const std::string& dataDir) {
+                   const std::string& level, const std::string& dataDir, OpenTimes& times) {
     engine::gl::WindowOptions wo;
     wo.offscreen = true;
     wo.width = o.width;
     wo.height = o.height;
+    wo.multisamples = cutpath::GameWindow::PLAY_MULTISAMPLES;
     std::string error;
-    if (!session.Open(SessionOptions(o, level, dataDir), error) || !window.Open(wo, error) ||
-        !session.LoadScene(error)) {
+    const Clock::time_point t0 = Clock::now();
+    bool opened = session.Open(SessionOptions(o, level, dataDir), error);
+    const Clock::time_point t1 = Clock::now();
+    opened = opened && window.Open(wo, error);
+    const Clock::time_point t2 = Clock::now();
+    opened = opened && session.LoadScene(error);
+    if (!opened) {
         std::cerr << "render_frame_bench: " << error << '\n';
         return false;
     }
     window.Attach();
+    times = {Ms(t1 - t0), Ms(t2 - t1), Ms(Clock::now() - t2)};
     return true;
 }
 
@@ -154,29 +172,46 @@ int main(int argc, char** argv) {
 
     // Start-up to the first frame, measured before anything else warms caches.
     const std::string firstLevel = (fs::path(assets) / "levels" / "01.json").string();
-    double startupMs = 0;
+    double startupMs = 0, beforeOpenMs = 0, frameMs = 0, finishMs = 0;
+    OpenTimes open;
+    int samples = 0;
+    std::string driver;  // GL_RENDERER
     {
         cutpath::GameSession session;
         cutpath::GameWindow window(session);
-        if (!OpenOffscreen(session, window, o, firstLevel, dataDir)) return 1;
+        beforeOpenMs = Ms(Clock::now() - processStart);
+        if (!OpenOffscreen(session, window, o, firstLevel, dataDir, open)) return 1;
+        const Clock::time_point frameStart = Clock::now();
         session.RunFrame();
+        const Clock::time_point frameIssued = Clock::now();
         glFinish();
         startupMs = Ms(Clock::now() - processStart);
+        frameMs = Ms(frameIssued - frameStart);
+        finishMs = Ms(Clock::now() - frameIssued);
+        samples = window.Window().Multisamples();
+        if (const GLubyte* name = glGetString(GL_RENDERER)) driver = reinterpret_cast<const char*>(name);
         session.Close();
     }
     fs::remove_all(dataDir);
     std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n",
                 startupMs, o.width, o.height);
+    std::printf(
+        "  of it: process %.1f, session %.1f, window and renderer %.1f, scene %.1f, first frame issued %.1f, "
+        "rasterised (glFinish) %.1f ms; %d MSAA samples (%s)\n",
+        beforeOpenMs, open.session, open.window, open.scene, frameMs, finishMs, samples, driver.c_str());
 
     const std::string level = o.levels ? firstLevel : o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
 
     // The windowed build's frames.
     std::vector<double> windowed, drawOnly;
+    long playingPrivateKb = 0;
+    size_t heapInUseKb = 0, heapFreeKb = 0;  // malloc's figures at the last windowed frame
     size_t items = 0, drawCalls = 0;
     {
         cutpath::GameSession session;
         cutpath::GameWindow window(session);
-        if (!OpenOffscreen(session, window, o, level, dataDir)) return 1;
+        OpenTimes ignored;
+        if (!OpenOffscreen(session, window, o, level, dataDir, ignored)) return 1;
         for (int i = 0; i < o.frames; ++i) {
             const Clock::time_point t0 = Clock::now();
             session.RunFrame();
@@ -187,6 +222,10 @@ int main(int argc, char** argv) {
             drawCalls = std::max(drawCalls, window.Renderer().LastStats().drawCalls);
             window.Window().SwapBuffers();
         }
+        playingPrivateKb = StatusKb("RssAnon:");
+        const struct mallinfo2 heap = mallinfo2();
+        heapInUseKb = heap.uordblks / 1024 + heap.hblkhd / 1024;
+        heapFreeKb = heap.fordblks / 1024;
         session.Close();
     }
     fs::remove_all(dataDir);
@@ -208,6 +247,8 @@ int main(int argc, char** argv) {
         std::printf("%s frame %zu %.1f ms", listed++ == 0 ? ":" : ",", i + 1, windowed[i]);
     }
     std::printf("\n");
+    std::printf("private memory at the last windowed frame: %ld kB (heap in use %zu kB, freed but held %zu kB)\n",
+                playingPrivateKb, heapInUseKb, heapFreeKb);
 
     // The same level headless.
     std::vector<double> headless;

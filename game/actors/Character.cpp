@@ -161,15 +161,13 @@ void Character::CheckGround() {
 
 bool Character::GapAhead() { return !CastDown(groundPoints[0]->Position(), GAP_RADIUS, GAP_DISTANCE, allLayers); }
 
-bool Character::CheckOpenFrontWithoutJump() {
-    if (!GapAhead()) return false;
-    return CastDown(groundPoints[1]->Position(), LANDING_RADIUS, LANDING_DISTANCE, platformLayer);
+bool Character::LandingBelow(uint32_t mask) {
+    return CastDown(groundPoints[1]->Position(), LANDING_RADIUS, LANDING_DISTANCE, mask);
 }
 
-bool Character::CheckOpenFrontWithJump() {
-    if (!GapAhead()) return false;
-    return CastDown(groundPoints[1]->Position(), LANDING_RADIUS, LANDING_DISTANCE, slicedObjectLayer);
-}
+bool Character::CheckOpenFrontWithoutJump() { return GapAhead() && LandingBelow(platformLayer); }
+
+bool Character::CheckOpenFrontWithJump() { return GapAhead() && LandingBelow(slicedObjectLayer); }
 
 bool Character::CheckOpenFrontTrap() {
     const Vector3 origin = groundPoints[0]->Position();
@@ -236,9 +234,12 @@ bool Character::EnterDoor() {
 bool Character::GroundAndGapHop() {
     CheckGround();
     if (!isGrounded) return true;
-    const bool landsOnPlatform = CheckOpenFrontWithoutJump();
-    const bool landsOnBlock = CheckOpenFrontWithJump();
-    if (landsOnPlatform == landsOnBlock) return true;  // no gap, or both landings: no hop
+    // Both open-front probes begin with the same gap cast in the same world: it is cast once.
+    // (Nothing reads the hit buffer between the probes, and a cast without a hit leaves it as it was.)
+    const bool gap = GapAhead();
+    const bool landsOnPlatform = gap && LandingBelow(platformLayer);   // CheckOpenFrontWithoutJump
+    const bool landsOnBlock = gap && LandingBelow(slicedObjectLayer);  // CheckOpenFrontWithJump
+    if (landsOnPlatform == landsOnBlock) return true;                  // no gap, or both landings: no hop
     if (CheckOpenFrontTrap()) return false;
     velocity.y = std::sqrt(((jumpHeight * HOP_HEIGHT_SHARE) * -2.0f) * gravity);
     OnJump.Invoke();

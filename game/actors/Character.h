@@ -75,6 +75,8 @@ private:
     bool CheckLegsPoint(float distance);
     // True when the gap probe finds nothing below the first ground point.
     bool GapAhead();
+    // The landing cast of the open-front probes: ground on `mask` below the second ground point.
+    bool LandingBelow(uint32_t mask);
     // Sphere cast straight down from `origin` into the one-entry buffer.
     bool CastDown(const engine::Vector3& origin, float radius, float maxDistance, uint32_t mask);
     void Move(const engine::Vector3& displacement);

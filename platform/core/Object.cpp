@@ -5,15 +5,17 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     size_t live = 0;
+    // Objects that outlive the table (static ones destroyed after it) resolve to null.
+    ~ObjectTable() {
+        detail::objectSlots = nullptr;
+        detail::objectSlotCount = 0;
+    }
 };
 
 ObjectTable& Table() {
@@ -31,6 +33,8 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        detail::objectSlots = t.slots.data();
+        detail::objectSlotCount = t.slots.size();
     }
     Slot& s = t.slots[index];
     s.object = this;
@@ -46,15 +50,6 @@ Object::~Object() {
     ++s.generation;  // every id handed out for this slot so far now resolves to null
     t.freeSlots.push_back(index);
     --t.live;
-}
-
-Object* Object::Resolve(ObjectId id) {
-    if (id == NULL_OBJECT_ID) return nullptr;
-    const ObjectTable& t = Table();
-    const uint64_t index = (id & 0xffffffffu) - 1;
-    if (index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == static_cast<uint32_t>(id >> 32) ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return Table().live; }

@@ -13,6 +13,19 @@ namespace engine {
 using ObjectId = uint64_t;
 inline constexpr ObjectId NULL_OBJECT_ID = 0;
 
+class Object;
+
+namespace detail {
+// One entry of the process-wide object table.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The table's entries as Resolve reads them; Object.cpp keeps both in step with the table.
+inline const ObjectSlot* objectSlots = nullptr;
+inline uint64_t objectSlotCount = 0;
+}  // namespace detail
+
 // Registered in the process-wide object table for its whole life; the table
 // entry dies with the C++ object, so ids of deleted objects resolve to null.
 class Object {
@@ -24,7 +37,12 @@ public:
 
     ObjectId Id() const { return id_; }
     // The live object with this id, or nullptr once it has been deleted.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        const uint64_t index = (id & 0xffffffffu) - 1;  // null ids wrap to the largest index
+        if (index >= detail::objectSlotCount) return nullptr;
+        const detail::ObjectSlot& s = detail::objectSlots[index];
+        return s.generation == static_cast<uint32_t>(id >> 32) ? s.object : nullptr;
+    }
     static bool IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
     // Number of live objects (for leak checks in tests).
     static size_t LiveCount();

@@ -3,8 +3,10 @@
 #include "platform/physics/CharacterMover.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "platform/core/Mathf.h"
@@ -23,7 +25,83 @@ constexpr float SLOPE_SLACK = 1e-4f;               // a surface at exactly the s
 // capsule's axis), from this high above it: on the edge of a step that finds the tread.
 constexpr btScalar SURFACE_PROBE_INSET = 0.01f;
 constexpr btScalar SURFACE_PROBE_RISE = 0.05f;
+// A remembered move looks this far around the boxes of its queries for what it could have met.
+constexpr btScalar REACH_PADDING = 0.05f;
 const btVector3 UP(0, 1, 0);
+
+// True when `other` stops a mover `self` whose layer meets `meets`: a solid on a met layer, not itself.
+bool Blocks(const ColliderRecord& self, LayerMask meets, const ColliderRecord& other) {
+    return &other != &self && !other.isTrigger && (meets & LayerBit(other.layer)) != 0;
+}
+
+// Bit-for-bit equality of plain values (0 and -0 differ, as they may in what follows from them).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The box around every query of one Move.
+struct Reach {
+    btVector3 min{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+    btVector3 max{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+
+    void Add(const btVector3& lo, const btVector3& hi) {
+        min.setMin(lo);
+        max.setMax(hi);
+    }
+    void AddShape(const btConvexShape& shape, const btVector3& center) {
+        btVector3 lo, hi;
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), center), lo, hi);
+        Add(lo, hi);
+    }
+};
+
+// The solids whose broadphase boxes meet a region, as a move would find them: none, or the one
+// told apart exactly (slot, generation, revision, transform). Two or more are only counted: the
+// order the broadphase lists them in can decide between equally near hits, and that order
+// changes whenever its tree is rebalanced, so such a move is always swept anew.
+struct Neighbourhood {
+    int count = 0;
+    uint32_t index = 0, generation = 0, revision = 0;
+    std::array<btScalar, 12> pose{};  // basis rows, then origin
+
+    bool Same(const Neighbourhood& o) const {
+        return count == o.count && index == o.index && generation == o.generation && revision == o.revision &&
+               SameBits(pose, o.pose);
+    }
+};
+
+class NeighbourCollector : public btBroadphaseAabbCallback {
+public:
+    NeighbourCollector(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ColliderRecord& other = *RecordOf(object);
+        if (!Blocks(self_, meets_, other) || ++found.count > 1) return true;
+        found.index = other.handle.index;
+        found.generation = other.handle.generation;
+        found.revision = other.revision;
+        const btTransform& t = object->getWorldTransform();
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) found.pose[row * 3 + column] = t.getBasis()[row][column];
+        }
+        for (int axis = 0; axis < 3; ++axis) found.pose[9 + axis] = t.getOrigin()[axis];
+        return true;
+    }
+    Neighbourhood found;
+
+private:
+    const ColliderRecord& self_;
+    LayerMask meets_;
+};
+
+Neighbourhood NeighbourhoodOf(PhysicsWorld::Impl& impl, const ColliderRecord& self, LayerMask meets,
+                              const Reach& reach) {
+    const btVector3 pad(REACH_PADDING, REACH_PADDING, REACH_PADDING);
+    NeighbourCollector collector(self, meets);
+    impl.broadphase.aabbTest(reach.min - pad, reach.max + pad, collector);
+    return collector.found;
+}
 
 // What a straight sweep of the capsule met first.
 struct SweepHit {
@@ -40,8 +118,7 @@ class BlockingOnly : public Callback {
 public:
     BlockingOnly(const ColliderRecord& self, LayerMask meets) : self_(self), meets_(meets) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderRecord& other = *RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return &other != &self_ && !other.isTrigger && (meets_ & LayerBit(other.layer)) != 0;
+        return Blocks(self_, meets_, *RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
 
 protected:
@@ -136,16 +213,22 @@ public:
         if (self_.inWorld) impl_.world.updateSingleAabb(&body);
     }
 
-    // Pushes the capsule out of static and kinematic solids that moved into it.
-    void Depenetrate(btVector3& center) const {
+    // Pushes the capsule out of static and kinematic solids that moved into it; true when it did.
+    bool Depenetrate(btVector3& center) const {
         for (int pass = 0; pass < MAX_DEPENETRATION_PASSES; ++pass) {
             Place(center);
+            reach_.AddShape(*capsule_, center);
             DeepestOverlap overlap(self_, meets_);
             impl_.world.contactTest(self_.body.get(), overlap);
-            if (overlap.push.isZero()) return;
+            if (overlap.push.isZero()) return pass > 0;
             center += overlap.push * (-overlap.depth);
         }
+        return true;
     }
+
+    // The box around every query made so far.
+    const Reach& Reached() const { return reach_; }
+    LayerMask Meets() const { return meets_; }
 
     // Walks from `start`: up (step offset and upward motion), sideways, down.
     Attempt Try(const btVector3& start, const btVector3& horizontal, btScalar vertical, btScalar lift,
@@ -168,6 +251,8 @@ private:
     bool Walkable(const btVector3& normal) const { return normal.y() >= minWalkableNormalY_; }
 
     SweepHit Sweep(const btVector3& from, const btVector3& motion) const {
+        reach_.AddShape(*capsule_, from);
+        reach_.AddShape(*capsule_, from + motion);
         ClosestBlockingSweep sweep(self_, meets_);
         impl_.world.convexSweepTest(capsule_, btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), from + motion), sweep);
@@ -185,6 +270,8 @@ private:
         if (away.length2() < SIMD_EPSILON) return false;
         const btVector3 from = hit.point + away.normalized() * SURFACE_PROBE_INSET + UP * SURFACE_PROBE_RISE;
         const btVector3 to = from - UP * (2 * SURFACE_PROBE_RISE);
+        reach_.Add(from, from);
+        reach_.Add(to, to);
         ClosestBlockingRay ray(self_, meets_);
         impl_.world.rayTest(from, to, ray);
         return ray.hasHit() && Walkable(ray.normal.normalized());
@@ -276,11 +363,63 @@ private:
     btScalar footBelowCenter_;  // from the capsule centre down to its lowest point
     btScalar skin_;
     btScalar minWalkableNormalY_;
+    mutable Reach reach_;  // bookkeeping of the queries, not part of the motion
 };
 
 }  // namespace
 
-CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterDesc& desc) : world_(world), desc_(desc) {
+// The last two moves computed, with what they depended on.
+struct CharacterMover::Recent {
+    // What a Move starts from: the capsule centre, the displacement, the grounded state and the
+    // layers met. The same inputs in the same neighbourhood give the same move.
+    struct Inputs {
+        std::array<btScalar, 3> start{};
+        Vector3 displacement;
+        bool grounded = false;
+        LayerMask meets = 0;
+
+        bool Same(const Inputs& o) const {
+            return SameBits(start, o.start) && SameBits(displacement, o.displacement) && grounded == o.grounded &&
+                   meets == o.meets;
+        }
+    };
+    struct Known {
+        bool used = false;
+        Inputs inputs;
+        Reach reach;
+        Neighbourhood around;
+        btVector3 end{0, 0, 0};
+        CharacterMoveResult result;
+        bool grounded = false;
+    };
+    // Standing: one move repeats (gravity); held against a wall: two (the walk, then gravity).
+    std::array<Known, 2> known;
+    size_t next = 0;
+
+    static Inputs InputsOf(const btVector3& start, const Vector3& displacement, bool grounded, LayerMask meets) {
+        return {{start.x(), start.y(), start.z()}, displacement, grounded, meets};
+    }
+    // The remembered move for these inputs whose neighbourhood is unchanged, if any.
+    const Known* Find(const Inputs& inputs, PhysicsWorld::Impl& impl, const ColliderRecord& self) const {
+        for (const Known& k : known) {
+            if (k.used && k.inputs.Same(inputs) && NeighbourhoodOf(impl, self, inputs.meets, k.reach).Same(k.around)) {
+                return &k;
+            }
+        }
+        return nullptr;
+    }
+    // Keeps a computed move when its neighbourhood can be told apart (at most one solid in reach).
+    void Remember(const Inputs& inputs, const Reach& reach, PhysicsWorld::Impl& impl, const ColliderRecord& self,
+                  const btVector3& end, const CharacterMoveResult& result, bool grounded) {
+        const Neighbourhood around = NeighbourhoodOf(impl, self, inputs.meets, reach);
+        if (around.count > 1) return;
+        known[next] = {true, inputs, reach, around, end, result, grounded};
+        next = (next + 1) % known.size();
+    }
+};
+
+CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterDesc& desc)
+    : world_(world), desc_(desc), recent_(std::make_unique<Recent>()) {
     assert(desc.radius > 0 && desc.height >= 2 * desc.radius && "capsule needs radius > 0 and height >= 2 * radius");
     assert(desc.stepOffset >= 0 && desc.skinWidth > 0 && "step offset >= 0 and skin width > 0");
     assert(desc.slopeLimit >= 0 && desc.slopeLimit <= 90 && "slope limit in [0, 90] degrees");
@@ -306,7 +445,15 @@ CharacterMoveResult CharacterMover::Move(const Vector3& displacement) {
     ColliderRecord& self = impl.Get(collider_);
     const CapsuleMotion motion(impl, self, desc_.skinWidth, minWalkableNormalY_);
     btVector3 start = self.body->getWorldTransform().getOrigin();
-    motion.Depenetrate(start);
+    const Recent::Inputs inputs = Recent::InputsOf(start, displacement, grounded_, motion.Meets());
+    if (const Recent::Known* known = recent_->Find(inputs, impl, self)) {
+        // The same placements as the sweeps would make: the depenetration test's, then the end.
+        motion.Place(start);
+        motion.Place(known->end);
+        grounded_ = known->grounded;
+        return known->result;
+    }
+    const bool pushed = motion.Depenetrate(start);
 
     const btVector3 horizontal(displacement.x, 0, displacement.z);
     const bool walking = horizontal.length2() > MIN_MOVE * MIN_MOVE;
@@ -325,6 +472,9 @@ CharacterMoveResult CharacterMover::Move(const Vector3& displacement) {
     }
 
     motion.Place(attempt.position);
+    // A move that pushed the capsule out placed it more often than a remembered one would.
+    if (!pushed)
+        recent_->Remember(inputs, motion.Reached(), impl, self, attempt.position, attempt.result, attempt.grounded);
     grounded_ = attempt.grounded;
     return attempt.result;
 }

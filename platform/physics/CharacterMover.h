@@ -2,6 +2,7 @@
 // CharacterMover: an upright capsule moved by collide-and-slide (a walking character's body).
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Vector3.h"
 #include "platform/physics/WorldTypes.h"
@@ -40,6 +41,10 @@ struct CharacterMoveResult {
 // it gets further: under a beam the capsule fits under, the lift must not catch its edge. Dynamic bodies stop the
 // capsule like walls; the capsule never pushes them. Triggers never stop it.
 //
+// A Move that repeats one of the last two (the same start, displacement and grounded state) while
+// what it reached is unchanged gives the same answer without its sweeps: a character standing
+// still makes the same move frame after frame.
+//
 // In the world it is a kinematic capsule collider (Collider()): dynamic bodies land on it
 // and are stopped by it, triggers report it as their moving side, queries see it on its
 // layer. It moves only through this class: the world's SetPose, MoveKinematic, SetMotion,
@@ -68,8 +73,11 @@ public:
     float SkinWidth() const { return desc_.skinWidth; }
 
 private:
+    struct Recent;  // the last moves and what they met (CharacterMover.cpp)
+
     PhysicsWorld& world_;
     CharacterDesc desc_;
+    std::unique_ptr<Recent> recent_;
     ColliderHandle collider_;
     float minWalkableNormalY_;  // cosine of the slope limit
     bool grounded_ = false;

@@ -89,6 +89,7 @@ bool PhysicsWorld::QueriesHitTriggers() const { return impl_->queriesHitTriggers
 
 void PhysicsWorld::Step(float dt) {
     assert(dt > 0 && "a step needs a positive duration");
+    impl_->NoteChanges();
     // No sub-stepping: exactly one step of dt.
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->world.DropPredictiveContacts();

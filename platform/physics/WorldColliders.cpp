@@ -107,6 +107,7 @@ void PhysicsWorld::Impl::AddToWorld(ColliderRecord& record) {
 }
 
 void PhysicsWorld::Impl::Refresh(ColliderRecord& record) {
+    ++record.revision;
     RemoveFromWorld(record);
     ApplyMotion(record);
     if (record.enabled) AddToWorld(record);

@@ -4,7 +4,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,15 @@ struct ColliderRecord {
     bool isCharacter = false;  // owned by a CharacterMover (kinematic capsule)
     bool inWorld = false;      // currently added to the Bullet world
     uint64_t userId = 0;
+    // Bumped whenever the record is applied to Bullet anew (shape, layer, motion, trigger or
+    // enabled changed): with the slot, its generation and the transform it tells whether the
+    // collider is still the one a query met earlier.
+    uint32_t revision = 0;
+    // The transform (basis rows, then origin) and revision the last step began with, and the
+    // step at whose start either was found changed: what a trigger pair tested since has not moved.
+    std::array<btScalar, 12> seenPose{};
+    uint32_t seenRevision = 0;
+    uintptr_t changedAtStep = 0;
 
     bool Moves() const { return motion != Motion::Static; }
     // Body origin (centre of mass) relative to the owner's pose, in the pose's frame.
@@ -65,6 +76,12 @@ public:
     void DropPredictiveContacts() { releasePredictiveContacts(); }
 };
 
+// Bullet's dispatcher, counting the world's steps for the pair step (NearCallback).
+struct StepDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    uintptr_t step = 0;  // steps begun; pairs note the step they were last tested in (in a pointer's room)
+};
+
 struct PhysicsWorld::Impl {
     struct Slot {
         uint32_t generation = 1;                 // bumped when the collider dies; never 0
@@ -72,7 +89,7 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration configuration{PoolSizes()};
-    btCollisionDispatcher dispatcher{&configuration};
+    StepDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -133,9 +150,12 @@ struct PhysicsWorld::Impl {
     // True when a sphere at `center` overlaps `object` (shape against shape).
     bool SphereOverlaps(const btCollisionObject* object, const btVector3& center, btScalar radius);
 
+    // At the start of a step: notes which colliders moved or changed since the last one.
+    void NoteChanges();
     void CollectTriggerEvents();
     void ForgetTriggerPairs(const ColliderRecord& record);  // at destruction: queue exits
-    // The dispatcher's pair step: Bullet's own, except for a fixed trigger and a body asleep in it.
+    // The dispatcher's pair step: Bullet's own, except for trigger pairs whose outcome cannot have
+    // changed (a fixed trigger and a body asleep in it; neither side moved since the last test).
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 };
 

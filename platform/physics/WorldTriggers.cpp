@@ -1,6 +1,7 @@
 // PhysicsWorld: trigger enter / stay / exit reports, from the contact manifolds of a step.
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/physics/WorldInternal.h"
 
@@ -62,22 +63,57 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
     previousPairs.swap(currentPairs);
 }
 
+void PhysicsWorld::Impl::NoteChanges() {
+    const uintptr_t step = ++dispatcher.step;
+    for (Slot& slot : slots) {
+        ColliderRecord* record = slot.record.get();
+        if (!record || !record->inWorld) continue;
+        const btTransform& t = record->body->getWorldTransform();
+        std::array<btScalar, 12> pose;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) pose[row * 3 + column] = t.getBasis()[row][column];
+        }
+        for (int axis = 0; axis < 3; ++axis) pose[9 + axis] = t.getOrigin()[axis];
+        if (std::memcmp(pose.data(), record->seenPose.data(), sizeof pose) == 0 &&
+            record->revision == record->seenRevision) {
+            continue;
+        }
+        record->seenPose = pose;
+        record->seenRevision = record->revision;
+        record->changedAtStep = step;
+    }
+}
+
 // A static trigger stays awake so that bodies entering it are seen, and Bullet then recomputes every
-// pair it has, each step. A pair whose other side sleeps cannot have changed since it fell asleep
-// (a sleeping body does not move, and a static collider placed anew wakes every body it touches), so
-// its contacts from then are still true and the costly shape test is skipped. A pair never tested yet
-// (no algorithm) is always tested.
+// pair it has, each step. Two kinds of trigger pair skip that costly shape test, their contacts from
+// the last test being still true:
+// - a fixed trigger and a body asleep in it (a sleeping body does not move, and a static collider
+//   placed anew wakes every body it touches);
+// - a pair neither of whose sides has moved or changed since the step of its last test (the test
+//   would find the same contacts again, and a trigger pair's contacts only say whether it touches).
+// A pair never tested yet (no algorithm) is always tested. The step of a pair's last test is kept in
+// the pair's spare field, which Bullet's hashed pair cache zeroes when it makes the pair.
 void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                       const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto& steps = static_cast<StepDispatcher&>(dispatcher);
+    const auto testedAt = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
     if (pair.m_algorithm) {
-        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const auto fixedTrigger = [](const btCollisionObject* o) {
             return o->isStaticObject() && !o->hasContactResponse() && !o->isKinematicObject();
         };
         const auto asleep = [](const btCollisionObject* o) { return o->getActivationState() == ISLAND_SLEEPING; };
         if ((fixedTrigger(a) && asleep(b)) || (fixedTrigger(b) && asleep(a))) return;
+        const ColliderRecord& ra = *RecordOf(a);
+        const ColliderRecord& rb = *RecordOf(b);
+        if ((ra.isTrigger || rb.isTrigger) && testedAt != 0 && ra.changedAtStep <= testedAt &&
+            rb.changedAtStep <= testedAt) {
+            return;
+        }
     }
+    // Bullet's own step tests the pair exactly when the dispatcher says it needs it.
+    if (dispatcher.needsCollision(a, b)) pair.m_internalInfo1 = reinterpret_cast<void*>(steps.step);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -7,7 +7,8 @@
 //   OnEnable   after Awake, and whenever it becomes enabled and active again
 //   Start      once, before its first Update, in the frame's start step;
 //              never inside the Instantiate that made it
-//   Update     every frame while enabled and active (Behaviour only)
+//   Update     every frame while enabled and active (Behaviour only; a type
+//              without an Update of its own is not visited)
 //   OnDisable  when disabled, deactivated or before destruction
 //   OnDestroy  once, when the object is removed at the end of the frame
 // A component is owned by its GameObject; keep Ref<T> handles, never raw
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/scene/Fields.h"
@@ -24,6 +26,19 @@ namespace engine {
 class GameObject;
 class Transform;
 class Scene;
+class Behaviour;
+
+namespace detail {
+// True when T has an Update declared below Behaviour (its own or an intermediate base's).
+template <class T>
+constexpr bool DeclaresUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    } else {
+        return false;
+    }
+}
+}  // namespace detail
 
 // Declares the type name and the factory a component type needs; put it first in the class body.
 #define ENGINE_COMPONENT(Type)                                                                         \
@@ -31,6 +46,7 @@ public:                                                                         
     static constexpr const char* TYPE_NAME = #Type;                                                    \
     const char* TypeName() const override { return TYPE_NAME; }                                        \
     std::unique_ptr<::engine::Component> NewSame() const override { return std::make_unique<Type>(); } \
+    bool UpdatesEachFrame() const override { return ::engine::detail::DeclaresUpdate<Type>(); }        \
                                                                                                        \
 private:
 
@@ -61,6 +77,8 @@ public:
     virtual void Fields(FieldVisitor&) {}
     // This component as a Behaviour, or nullptr: a virtual call where hot paths would otherwise cast.
     virtual Behaviour* AsBehaviour() { return nullptr; }
+    // Whether its type has an Update of its own to call each frame (ENGINE_COMPONENT answers for the type).
+    virtual bool UpdatesEachFrame() const { return true; }
 
     // Whether the component takes part (Update, enable hooks); its object must be active too.
     bool IsEnabled() const { return enabled_; }

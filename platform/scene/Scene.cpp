@@ -43,7 +43,8 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 void Scene::Track(Component* c) {
     components_.push_back(Ref<Component>(c));
     pendingStart_.push_back(Ref<Component>(c));
-    if (Behaviour* b = c->AsBehaviour()) behaviours_.push_back(Ref<Behaviour>(b));  // once, not per frame
+    // Once, not per frame; only behaviours with an Update of their own are visited each frame.
+    if (Behaviour* b = c->AsBehaviour(); b && b->UpdatesEachFrame()) behaviours_.push_back(Ref<Behaviour>(b));
 }
 
 void Scene::OnComponentAdded(Component* c) {

@@ -176,7 +176,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
     std::vector<Ref<Component>> components_;            // creation order, for Start and Update
     std::vector<Ref<Component>> pendingStart_;          // waiting for Start, creation order
-    std::vector<Ref<Behaviour>> behaviours_;            // the behaviours among components_, for Update
+    std::vector<Ref<Behaviour>> behaviours_;            // those among components_ with an Update of their own
     std::vector<ObjectId> marked_;                      // Destroy() since the last end of frame
     std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::COUNT)];  // null: removed mid-phase
     int runningSystems_ = 0;   // phases walking systems_ right now (they may nest)

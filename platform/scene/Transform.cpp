@@ -24,10 +24,30 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
 }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+bool Transform::StillValid(uint64_t keptAt) const {
+    if (keptAt == 0) return false;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->changedAt_ > keptAt) return false;
+    }
+    return true;
+}
+
+Vector3 Transform::Position() const {
+    if (!parent_) return localPosition_;
+    if (!StillValid(positionAt_)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionAt_ = clock_;
+    }
+    return worldPosition_;
+}
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    if (!StillValid(rotationAt_)) {
+        worldRotation_ = (parent_->Rotation() * localRotation_).Normalized();
+        rotationAt_ = clock_;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -56,12 +76,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = LossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    Changed();
     if (parent_) parent_->children_.push_back(this);
     go->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale_ = parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
+        SetLocalScale(parent_ ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale);
     }
     if (go->GetScene() && wasActive != go->ActiveInHierarchy()) go->GetScene()->OnActiveChanged(go);
 }
@@ -94,6 +115,7 @@ void Transform::Fields(FieldVisitor& v) {
     v("position", localPosition_);
     v("rotation", localRotation_);
     v("scale", localScale_);
+    Changed();  // the visitor may have written them
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // Transform: position, rotation and scale of a GameObject relative to its parent.
 // Every GameObject has exactly one, created with it. World values are derived
-// from the parent chain on each read.
+// from the parent chain, and kept until something on that chain changes.
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +20,9 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& r) { localRotation_ = r.Normalized(); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) { Assign(localPosition_, p); }
+    void SetLocalRotation(const Quaternion& r) { Assign(localRotation_, r.Normalized()); }
+    void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -59,11 +61,32 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
+    // Sets a local value; a value that differs in any bit counts as a change.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Changed();
+    }
+    // Notes that this transform's local pose or parent changed, for the world values below it.
+    void Changed() { changedAt_ = ++clock_; }
+    // True when a world value kept at `keptAt` is still what the chain gives.
+    bool StillValid(uint64_t keptAt) const;
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;       // not owned
     std::vector<Transform*> children_;  // not owned; in sibling order
+
+    // Changes of every transform are ordered by one clock (one thread, as the whole scene).
+    static inline uint64_t clock_ = 1;
+    uint64_t changedAt_ = 0;  // clock at this transform's last change
+    // World values as last computed, and the clock then (0: never).
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable uint64_t positionAt_ = 0;
+    mutable uint64_t rotationAt_ = 0;
 };
 
 }  // namespace engine

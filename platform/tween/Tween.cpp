@@ -26,26 +26,19 @@ TweenPlayer& PlayerOf(Component& target) {
     return scene->Extension<TweenPlayer>();
 }
 
-// A tween of one value of type V on component C: start taken at first step, then lerped.
-template <class C, class V>
-Tween::Handle Make(C& target, float duration, std::function<V(C&)> get, std::function<void(C&, const V&)> set, V to,
-                   std::function<V(const V&, const V&, float)> lerp) {
-    auto item = std::make_unique<TweenPlayer::Item>();
-    item->target = RefBase(target.Id());
-    item->duration = std::max(duration, 0.0f);
-    auto from = std::make_shared<V>();
-    C* raw = &target;  // used only while the target is alive (the player checks before each step)
-    item->capture = [from, raw, get] { *from = get(*raw); };
-    item->apply = [from, raw, set, to, lerp](float e) { set(*raw, lerp(*from, to, e)); };
-    TweenPlayer& player = PlayerOf(target);
-    return Tween::Handle(&player, player.Add(std::move(item)));
+// A tween of one property of `target`, its start taken at its first step; the caller sets the end value.
+TweenPlayer::Item& Make(Component& target, TweenPlayer::Property property, float duration) {
+    TweenPlayer::Item& item = PlayerOf(target).Add();
+    item.target = RefBase(target.Id());
+    item.object = &target;  // used only while the target is alive (the player checks before each step)
+    item.property = property;
+    item.duration = std::max(duration, 0.0f);
+    return item;
 }
 
-Vector3 LerpVector(const Vector3& a, const Vector3& b, float t) { return Vector3::Lerp(a, b, t); }
-Quaternion LerpRotation(const Quaternion& a, const Quaternion& b, float t) {
-    return Quaternion::SlerpUnclamped(a, b, t);
+Tween::Handle HandleOf(Component& target, const TweenPlayer::Item& item) {
+    return Tween::Handle(&PlayerOf(target), item.id);
 }
-float LerpFloat(const float& a, const float& b, float t) { return Mathf::Lerp(a, b, t); }
 }  // namespace
 
 namespace Tween {
@@ -86,20 +79,15 @@ SequenceHandle& SequenceHandle::SetLoops(int loops, LoopType) {
 }
 
 Handle Move(Transform& t, const Vector3& to, float duration) {
-    return Make<Transform, Vector3>(
-        t, duration, [](Transform& x) { return x.Position(); },
-        [](Transform& x, const Vector3& v) { x.SetPosition(v); }, to, LerpVector);
+    TweenPlayer::Item& item = Make(t, TweenPlayer::Property::Position, duration);
+    item.toVector = to;
+    return HandleOf(t, item);
 }
 
 Handle MoveY(Transform& t, float y, float duration) {
-    return Make<Transform, float>(
-        t, duration, [](Transform& x) { return x.Position().y; },
-        [](Transform& x, const float& v) {
-            Vector3 p = x.Position();
-            p.y = v;
-            x.SetPosition(p);
-        },
-        y, LerpFloat);
+    TweenPlayer::Item& item = Make(t, TweenPlayer::Property::PositionY, duration);
+    item.toValue = y;
+    return HandleOf(t, item);
 }
 
 Handle Rotate(Transform& t, const Vector3& to, float duration) {
@@ -107,35 +95,37 @@ Handle Rotate(Transform& t, const Vector3& to, float duration) {
 }
 
 Handle RotateQuaternion(Transform& t, const Quaternion& to, float duration) {
-    return Make<Transform, Quaternion>(
-        t, duration, [](Transform& x) { return x.Rotation(); },
-        [](Transform& x, const Quaternion& q) { x.SetRotation(q); }, to, LerpRotation);
+    TweenPlayer::Item& item = Make(t, TweenPlayer::Property::Rotation, duration);
+    item.toRotation = to;
+    return HandleOf(t, item);
 }
 
 Handle Scale(Transform& t, const Vector3& to, float duration) {
-    return Make<Transform, Vector3>(
-        t, duration, [](Transform& x) { return x.LocalScale(); },
-        [](Transform& x, const Vector3& v) { x.SetLocalScale(v); }, to, LerpVector);
+    TweenPlayer::Item& item = Make(t, TweenPlayer::Property::LocalScale, duration);
+    item.toVector = to;
+    return HandleOf(t, item);
 }
 
 Handle Fade(CanvasGroup& g, float to, float duration) {
-    return Make<CanvasGroup, float>(
-        g, duration, [](CanvasGroup& x) { return x.Alpha(); }, [](CanvasGroup& x, const float& v) { x.SetAlpha(v); },
-        to, LerpFloat);
+    TweenPlayer::Item& item = Make(g, TweenPlayer::Property::Alpha, duration);
+    item.toValue = to;
+    return HandleOf(g, item);
 }
 
 Handle Fade(CanvasGroup& g, float from, float to, float duration) {
-    return Make<CanvasGroup, float>(
-        g, duration, [from](CanvasGroup&) { return from; }, [](CanvasGroup& x, const float& v) { x.SetAlpha(v); }, to,
-        LerpFloat);
+    TweenPlayer::Item& item = Make(g, TweenPlayer::Property::Alpha, duration);
+    item.givenStart = true;
+    item.fromValue = from;
+    item.toValue = to;
+    return HandleOf(g, item);
 }
 
 SequenceHandle NewSequence(Scene& scene) {
-    auto item = std::make_unique<TweenPlayer::Item>();
-    item->isSequence = true;
-    item->ease = Ease::Linear;
     TweenPlayer& player = scene.Extension<TweenPlayer>();
-    return SequenceHandle(&player, player.Add(std::move(item)));
+    TweenPlayer::Item& item = player.Add();
+    item.isSequence = true;
+    item.ease = Ease::Linear;
+    return SequenceHandle(&player, item.id);
 }
 
 }  // namespace Tween

@@ -2,21 +2,80 @@
 
 #include <algorithm>
 
+#include "platform/core/Mathf.h"
+#include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace engine {
 
-TweenPlayer::TweenPlayer(Scene& scene) : scene_(scene) { scene.AddSystem(FramePhase::Tweens, this); }
+namespace {
+// Tweens made ready when the scene starts: more than a level plays at once (a door's and the hero's
+// turns, a screen's fades).
+constexpr size_t READY_TWEENS = 32;
+}  // namespace
+
+TweenPlayer::TweenPlayer(Scene& scene) : scene_(scene) {
+    scene.AddSystem(FramePhase::Tweens, this);
+    items_.reserve(READY_TWEENS);
+    spare_.reserve(READY_TWEENS);
+    dead_.reserve(READY_TWEENS);
+    for (size_t i = 0; i < READY_TWEENS; ++i) spare_.push_back(std::make_unique<Item>());
+}
 
 TweenPlayer::~TweenPlayer() { scene_.RemoveSystem(this); }
 
 void TweenPlayer::RunPhase(Scene&, FramePhase) { Step(Time::DeltaTime()); }
 
-uint64_t TweenPlayer::Add(std::unique_ptr<Item> item) {
+TweenPlayer::Item& TweenPlayer::Add() {
+    std::unique_ptr<Item> item;
+    if (spare_.empty()) {
+        item = std::make_unique<Item>();
+    } else {
+        item = std::move(spare_.back());
+        spare_.pop_back();
+    }
     item->id = nextId_++;
-    const uint64_t id = item->id;
     items_.push_back(std::move(item));
-    return id;
+    return *items_.back();
+}
+
+void TweenPlayer::Capture(Item& item) {
+    if (item.givenStart) return;
+    switch (item.property) {
+        case Property::None: break;
+        case Property::Position: item.fromVector = static_cast<Transform*>(item.object)->Position(); break;
+        case Property::PositionY: item.fromValue = static_cast<Transform*>(item.object)->Position().y; break;
+        case Property::Rotation: item.fromRotation = static_cast<Transform*>(item.object)->Rotation(); break;
+        case Property::LocalScale: item.fromVector = static_cast<Transform*>(item.object)->LocalScale(); break;
+        case Property::Alpha: item.fromValue = static_cast<CanvasGroup*>(item.object)->Alpha(); break;
+    }
+}
+
+void TweenPlayer::Apply(const Item& item, float e) {
+    switch (item.property) {
+        case Property::None: break;
+        case Property::Position:
+            static_cast<Transform*>(item.object)->SetPosition(Vector3::Lerp(item.fromVector, item.toVector, e));
+            break;
+        case Property::PositionY: {
+            auto* t = static_cast<Transform*>(item.object);
+            Vector3 p = t->Position();
+            p.y = Mathf::Lerp(item.fromValue, item.toValue, e);
+            t->SetPosition(p);
+            break;
+        }
+        case Property::Rotation:
+            static_cast<Transform*>(item.object)
+                ->SetRotation(Quaternion::SlerpUnclamped(item.fromRotation, item.toRotation, e));
+            break;
+        case Property::LocalScale:
+            static_cast<Transform*>(item.object)->SetLocalScale(Vector3::Lerp(item.fromVector, item.toVector, e));
+            break;
+        case Property::Alpha:
+            static_cast<CanvasGroup*>(item.object)->SetAlpha(Mathf::Lerp(item.fromValue, item.toValue, e));
+            break;
+    }
 }
 
 TweenPlayer::Item* TweenPlayer::Find(uint64_t id) const {
@@ -46,10 +105,10 @@ bool TweenPlayer::PlayTo(Item& item, float t) {
     if (item.isSequence) return PlaySequenceTo(item, t);
     if (!item.started) {
         item.started = true;
-        item.capture();
+        Capture(item);
     }
     const float p = item.duration > 0.0f ? std::min(t / item.duration, 1.0f) : 1.0f;
-    item.apply(p >= 1.0f ? 1.0f : EvaluateEase(item.ease, p));
+    Apply(item, p >= 1.0f ? 1.0f : EvaluateEase(item.ease, p));
     return t >= item.duration;
 }
 
@@ -101,7 +160,20 @@ void TweenPlayer::Step(float dt) {
     }
     if (dead.empty()) return;
     std::sort(dead.begin(), dead.end());
-    std::erase_if(items_, [&](const auto& p) { return std::binary_search(dead.begin(), dead.end(), p->id); });
+    // The ended items go back to the pool, cleared (a sequence's member list keeps its storage).
+    size_t kept = 0;
+    for (std::unique_ptr<Item>& p : items_) {
+        if (!std::binary_search(dead.begin(), dead.end(), p->id)) {
+            items_[kept++] = std::move(p);
+            continue;
+        }
+        std::vector<uint64_t> members = std::move(p->members);
+        members.clear();
+        *p = Item{};
+        p->members = std::move(members);
+        spare_.push_back(std::move(p));
+    }
+    items_.resize(kept);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestHelpers.h"
 #include "platform/core/Mathf.h"
@@ -260,4 +261,92 @@ TEST(Character, TriggersSeeTheMoverButNeverStopIt) {
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 1);
     EXPECT_NEAR(mover.Position().x, 5.0f, 0.01f);
+}
+
+// A move repeated frame after frame (a character standing still) gives the same answer only while
+// nothing it reached has changed: each change to what holds the mover up, and anything that comes
+// into its way, is seen at the very next move.
+TEST(Character, RepeatedMovesSeeEveryChangeToWhatTheyMet) {
+    enum class Then { Stays, Falls, IsPushed };
+    struct Case {
+        const char* change;
+        std::function<void(PhysicsWorld&, ColliderHandle& floor, ColliderHandle wall)> apply;
+        Then then;
+    };
+    const Case cases[] = {
+        {"nothing", [](PhysicsWorld&, ColliderHandle&, ColliderHandle) {}, Then::Stays},
+        {"the floor recreated as it was",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) {
+             w.DestroyCollider(floor);
+             floor = AddFloor(w);
+         },
+         Then::Stays},
+        {"the floor lowered",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) {
+             w.SetPose(floor, {0, -0.7f, 0}, Quaternion::Identity());
+         },
+         Then::Falls},
+        {"the floor moved kinematically",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) {
+             w.SetMotion(floor, Motion::Kinematic);
+             w.MoveKinematic(floor, {0, -0.7f, 0}, Quaternion::Identity());
+         },
+         Then::Falls},
+        {"the floor thinner",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) {
+             w.SetShape(floor, ShapeDesc::Box({50, 0.3f, 50}));
+         },
+         Then::Falls},
+        {"the floor disabled",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) { w.SetEnabled(floor, false); }, Then::Falls},
+        {"the floor a trigger",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) { w.SetTrigger(floor, true); }, Then::Falls},
+        {"the floor on a layer it does not meet",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) {
+             w.SetLayerCollision(0, 3, false);
+             w.SetLayer(floor, 3);
+         },
+         Then::Falls},
+        {"its layer no longer meeting the floor's",
+         [](PhysicsWorld& w, ColliderHandle&, ColliderHandle) { w.SetLayerCollision(0, 0, false); }, Then::Falls},
+        {"the floor replaced by a lower one",
+         [](PhysicsWorld& w, ColliderHandle& floor, ColliderHandle) {
+             w.DestroyCollider(floor);
+             floor = AddFloor(w, -0.2f);
+         },
+         Then::Falls},
+        {"a wall moved into it",
+         [](PhysicsWorld& w, ColliderHandle&, ColliderHandle wall) {
+             w.SetPose(wall, {0.75f, 1, 0}, Quaternion::Identity());
+         },
+         Then::IsPushed},
+        {"a wall made in it",
+         [](PhysicsWorld& w, ColliderHandle&, ColliderHandle) {
+             w.CreateCollider(BoxDesc({0.75f, 1, 0}, {0.5f, 1, 1}));
+         },
+         Then::IsPushed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        PhysicsWorld world;
+        ColliderHandle floor = AddFloor(world);
+        const ColliderHandle wall = world.CreateCollider(BoxDesc({3, 1, 0}, {0.5f, 1, 1}, Motion::Kinematic));
+        CharacterMover mover(world, Scene::Hero({0, 0.01f, 0}));
+        for (int i = 0; i < 30; ++i) {  // settled: the same move from the same place, frame after frame
+            mover.Move({0, -PULL_DOWN, 0});
+            world.Step(0.02f);
+        }
+        const Vector3 before = mover.Position();
+        c.apply(world, floor, wall);
+        mover.Move({0, -PULL_DOWN, 0});
+        const Vector3 after = mover.Position();
+        switch (c.then) {
+            case Then::Stays:
+                EXPECT_EQ(after, before);
+                EXPECT_TRUE(mover.IsGrounded());
+                break;
+            case Then::Falls: EXPECT_LT(after.y, before.y - 0.05f); break;
+            case Then::IsPushed: EXPECT_LT(after.x, before.x - 0.01f); break;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,5 +198,65 @@ TEST(Triggers, ASleepingBodyExitsWhenEitherSideIsMovedAway) {
         world.SetPose(trigger, {5, 1, 0}, Quaternion::Identity());
         world.SetPose(box, {5, 0.25f, 0}, Quaternion::Identity());
         EXPECT_EQ(StepAndReport(world), "E1:2");
+    }
+}
+
+// A trigger pair neither of whose sides moved since its last test is not tested again; every move or
+// change of either side afterwards must still be seen in the next step's report, also while the two
+// boxes still overlap (here: a rod in the corner of a trigger ball's box).
+TEST(Triggers, APairAtRestSeesEveryLaterChangeOfEitherSide) {
+    struct Case {
+        const char* change;
+        std::function<void(PhysicsWorld&, ColliderHandle trigger, ColliderHandle rod)> apply;
+        const char* report;  // of the step after the change
+    };
+    // The rod's centre lies 1.06 from the ball's, outside it; pointing at the ball's centre it reaches in,
+    // lying across that direction it stays out.
+    const Vector3 corner{0.75f, 0.75f, 0};
+    const Quaternion radial = Quaternion::Euler(0, 0, 45), across = Quaternion::Euler(0, 0, -45);
+    const Case cases[] = {
+        {"nothing", [](PhysicsWorld&, ColliderHandle, ColliderHandle) {}, "S0:1"},
+        {"the rod turned across",
+         [&](PhysicsWorld& w, ColliderHandle, ColliderHandle rod) { w.MoveKinematic(rod, corner, across); }, "X0:1"},
+        {"the rod moved out along itself",
+         [&](PhysicsWorld& w, ColliderHandle, ColliderHandle rod) {
+             w.MoveKinematic(rod, corner + Vector3{0.45f, 0.45f, 0}, radial);
+         },
+         "X0:1"},
+        {"the ball moved away from the rod",
+         [&](PhysicsWorld& w, ColliderHandle ball, ColliderHandle) {
+             w.MoveKinematic(ball, {-0.45f, -0.45f, 0}, Quaternion::Identity());
+         },
+         "X0:1"},
+        {"the rod made a short stub",
+         [](PhysicsWorld& w, ColliderHandle, ColliderHandle rod) {
+             w.SetShape(rod, ShapeDesc::Box({0.05f, 0.02f, 0.02f}));
+         },
+         "X0:1"},
+        {"the rod's shape set further out",
+         [](PhysicsWorld& w, ColliderHandle, ColliderHandle rod) {
+             w.SetCenter(rod, {0.65f, 0, 0});
+         },
+         "X0:1"},
+        {"the rod on a layer the ball does not meet",
+         [](PhysicsWorld& w, ColliderHandle, ColliderHandle rod) {
+             w.SetLayerCollision(0, 4, false);
+             w.SetLayer(rod, 4);
+         },
+         "X0:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        PhysicsWorld world;
+        ColliderDesc ball = SphereDesc({0, 0, 0}, 1, Motion::Kinematic);
+        ball.isTrigger = true;
+        const ColliderHandle trigger = world.CreateCollider(ball);
+        ColliderDesc rodDesc = BoxDesc(corner, {0.5f, 0.02f, 0.02f}, Motion::Kinematic);
+        rodDesc.rotation = radial;
+        const ColliderHandle rod = world.CreateCollider(rodDesc);
+        EXPECT_EQ(StepAndReport(world), "E0:1");
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(StepAndReport(world), "S0:1");  // at rest: tested once
+        c.apply(world, trigger, rod);
+        EXPECT_EQ(StepAndReport(world), c.report);
     }
 }

@@ -35,7 +35,40 @@ public:
         Recorder::Log().push_back("spawner.Start.end");
     }
 };
+// Counts its frames in an Update that types derived from it inherit.
+class Counting : public Behaviour {
+    ENGINE_COMPONENT(Counting)
+public:
+    void Update() override { ++frames; }
+    int frames = 0;
+};
+class CountingChild : public Counting {
+    ENGINE_COMPONENT(CountingChild)
+};
+// No Update at all.
+class Still : public Behaviour {
+    ENGINE_COMPONENT(Still)
+};
 }  // namespace
+
+// Only types with an Update of their own (or a base's below Behaviour) are visited each frame.
+TEST_F(LifecycleTest, BehavioursWithAnUpdateOfTheirOwnAreUpdatedInCreationOrder) {
+    EXPECT_TRUE(Counting().UpdatesEachFrame());
+    EXPECT_TRUE(CountingChild().UpdatesEachFrame());
+    EXPECT_TRUE(Recorder().UpdatesEachFrame());
+    EXPECT_FALSE(Still().UpdatesEachFrame());
+    EXPECT_FALSE(Spawner().UpdatesEachFrame());
+    GameObject* go = scene.CreateGameObject("a");
+    go->AddComponent<Still>();
+    AddRecorder(go, "first");
+    auto* child = go->AddComponent<CountingChild>();
+    AddRecorder(go, "second");
+    scene.RunFrame(0.1f);
+    scene.RunFrame(0.1f);
+    EXPECT_EQ(child->frames, 2);
+    EXPECT_EQ(Recorder::Log(),
+              (Log{"first.Start", "second.Start", "first.Update", "second.Update", "first.Update", "second.Update"}));
+}
 
 TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
     GameObject* go = scene.CreateGameObject("a");

@@ -4,6 +4,7 @@
 #include "platform/tween/TweenPlayer.h"
 #include "platform/time/Time.h"
 #include "platform/ui/CanvasGroup.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -96,4 +97,28 @@ TEST_F(TweenTest, ZeroDurationAppliesAtOnceAndCompletes) {
     s.Append(Tween::Move(*t, {4, 0, 0}, 0.0f)).SetLoops(-1);
     Run(0.2f);
     EXPECT_EQ(t->Position().x, 4.0f);
+}
+
+// Ended tweens are kept for reuse: once as many have played at once, starting tweens of every kind and
+// playing them to their end allocates nothing (a door's or a screen's frames).
+TEST_F(TweenTest, StartingTweensAllocatesNothingOnceThePoolHoldsThem) {
+    auto* group = go->AddComponent<CanvasGroup>();
+    const auto startAll = [&] {
+        Tween::Move(*t, {1, 2, 3}, 0.2f);
+        Tween::MoveY(*t, 4, 0.2f);
+        Tween::Rotate(*t, {0, 90, 0}, 0.2f);
+        Tween::RotateQuaternion(*t, Quaternion::Euler(0, -90, 0), 0.2f).SetEase(Ease::Linear);
+        Tween::Scale(*t, {2, 2, 2}, 0.2f);
+        Tween::Fade(*group, 0.5f, 0.2f);
+        Tween::Fade(*group, 1, 0, 0.2f);
+    };
+    for (int round = 0; round < 40; ++round) startAll();  // more at once than the pool starts with
+    Run(0.3f);
+    ASSERT_EQ(scene.Extension<TweenPlayer>().PlayingCount(), 0u);
+    const long before = testsupport::Allocations();
+    startAll();
+    Run(0.3f);
+    EXPECT_EQ(testsupport::Allocations() - before, 0);
+    EXPECT_EQ(t->LocalScale(), (Vector3{2, 2, 2}));
+    EXPECT_EQ(group->Alpha(), 0.0f);
 }

@@ -1,5 +1,5 @@
 // The page in headless Chromium as a phone: it draws the first level, a touch swipe along
-// the tutorial's cut wins it, progress and switches survive a reload (IndexedDB), the
+// the tutorial's cut wins it with the sound playing, progress and switches survive a reload (IndexedDB), the
 // vibration switch is obeyed, the headless runner prints the same event lines as
 // `cutpath run`, the page says so where WebGL2 is missing, and it reports its frame time.
 // Run by `scripts/web.sh test` (node --test).
@@ -11,11 +11,14 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { events, launchBrowser, openPhonePage, pixelsAt, servePage, swipe, tap, waitFor } from "./support.mjs";
+import { PHONE, events, launchBrowser, openPhonePage, pixelsAt, servePage, swipe, tap, waitFor } from "./support.mjs";
 
 const START_MS = 60000;   // until the first frame (download, compile, IndexedDB)
 const OUTCOME_MS = 90000; // a level played out in real time on a software GPU
 const FRAMES_TO_DRAW = 5; // frames after the first, so that everything has been drawn once
+const SETTLE_MS = 4000;   // after the first frames, before the frame rate is measured
+const MEASURE_MS = 10000; // the frame rate's window
+const SLOW_MS = 25;       // frames slower than this (40 a second) call for fewer pixels
 
 let server;
 before(async () => {
@@ -37,7 +40,14 @@ async function openGame(browser, query = "?events=1") {
   return { ...opened, firstFrameMs };
 }
 
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);  // between two colours
 const outcome = (lines) => events(lines).find((e) => e.event === "level_completed" || e.event === "level_not_passed");
+
+// The page's Web Audio output (SDL's audio context): its state ("none" without one) and clock (s).
+const soundState = (page) => page.evaluate(() => {
+  const c = Module.SDL2 && Module.SDL2.audioContext;
+  return c ? { state: c.state, time: c.currentTime } : { state: "none", time: 0 };
+});
 
 // Swipes from the tutorial's start point to its end point, as the hand shows it.
 async function cutAlongTheTutorial(page) {
@@ -77,7 +87,7 @@ describe("the page on a phone", () => {
     }
   });
 
-  test("a touch swipe along the tutorial cuts the block, the level is won, and a reload loads the next one",
+  test("a touch swipe along the tutorial cuts the block, the sound plays, the level is won; a reload loads the next",
        async () => {
     const profile = mkdtempSync(join(tmpdir(), "cutpath-profile-"));
     try {
@@ -85,6 +95,12 @@ describe("the page on a phone", () => {
       let { page, lines } = await openGame(browser);
       await cutAlongTheTutorial(page);
       await waitFor(lines, outcome, OUTCOME_MS, "the level's outcome");
+      // (whether this headless browser held the sound back before the touch is its own affair: it
+      // need not, without a speaker; after a touch every browser lets it play)
+      const sound = await soundState(page);
+      assert.equal(sound.state, "running", "the sound plays after the first touch");
+      await new Promise((r) => setTimeout(r, 200));
+      assert.ok((await soundState(page)).time > sound.time, "and its clock goes on");
       const played = events(lines).map((e) => e.event);
       assert.deepEqual(played, ["level_loaded", "cut_made", "level_completed"]);
       assert.equal(events(lines).find((e) => e.event === "cut_made").cuts_left, 0);
@@ -120,7 +136,7 @@ describe("the page on a phone", () => {
       await page.waitForFunction((n) => window.cutpath.frameStats().frames >= n, {},
                                  (await page.evaluate(() => window.cutpath.frameStats().frames)) + FRAMES_TO_DRAW);
       const switched = (await pixelsAt(page, [vibration]))[0];
-      assert.notDeepEqual(switched, before, "the switch shows its other picture");
+      assert.ok(distance(switched, before) > 60, `the switch shows its other picture: ${before} -> ${switched}`);
       await cutAlongTheTutorial(page);
       await waitFor(lines, outcome, OUTCOME_MS, "the level's outcome");
       assert.equal(outcome(lines).event, "level_completed");
@@ -131,7 +147,9 @@ describe("the page on a phone", () => {
       await page.evaluate(() => window.cutpath.ready);
       await page.waitForFunction((n) => window.cutpath.frameStats().frames >= n, {}, FRAMES_TO_DRAW);
       const reloaded = (await pixelsAt(page, [vibration]))[0];
-      assert.deepEqual(reloaded, switched, "still off after the reload");
+      // (the picture may be drawn at another pixel ratio than before the reload: nearer, not equal)
+      assert.ok(distance(reloaded, switched) < distance(reloaded, before),
+                `still off after the reload: ${reloaded} is nearer ${before} (on) than ${switched} (off)`);
     } finally {
       await close();
     }
@@ -154,18 +172,30 @@ describe("the page on a phone", () => {
     }
   });
 
-  test("reports its frame time", async () => {
+  // The frame rate is printed for the README, not held to a figure: a software GPU on a shared
+  // machine runs at whatever the machine has spare. What is held: a page whose frames come slower
+  // than 40 a second draws fewer pixels than the screen has.
+  test("reports its frame time and draws fewer pixels while its frames are slow", async () => {
     const { browser, close } = await launchBrowser();
     try {
       const { page } = await openGame(browser, "?fps=1");
-      await new Promise((r) => setTimeout(r, 3000));
-      const stats = await page.evaluate(() => window.cutpath.frameStats());
-      console.log(`# frame interval ${stats.interval.mean.toFixed(1)} ms mean, ${stats.interval.p95.toFixed(1)} ms p95;` +
-                  ` work ${stats.work.mean.toFixed(1)} ms mean over ${stats.frames} frames`);
-      assert.ok(stats.frames > FRAMES_TO_DRAW, "frames keep coming");
-      assert.ok(stats.interval.mean > 0 && stats.work.mean > 0, "both measured");
+      const stats = () => page.evaluate(() => window.cutpath.frameStats());
+      await new Promise((r) => setTimeout(r, SETTLE_MS));
+      const before = await stats(), started = Date.now();
+      await new Promise((r) => setTimeout(r, MEASURE_MS));
+      const after = await stats(), seconds = (Date.now() - started) / 1000;
+      const fps = (after.frames - before.frames) / seconds;
+      console.log(`# frame rate ${fps.toFixed(1)} fps over ${seconds.toFixed(0)} s, drawing ${after.buffer.join("x")} px` +
+                  ` (pixel ratio ${after.pixelRatio.toFixed(2)}); frame interval ${after.interval.mean.toFixed(1)} ms` +
+                  ` mean, ${after.interval.p95.toFixed(1)} ms p95; work ${after.work.mean.toFixed(1)} ms mean`);
+      assert.ok(after.frames > before.frames, "frames keep coming");
+      assert.ok(after.interval.mean > 0 && after.work.mean > 0, "both measured");
       const shown = await page.$eval("#frame-stats", (e) => e.textContent);
-      assert.match(shown, /^frame \d+\.\d ms/);
+      assert.match(shown, /^frame \d+\.\d ms .*, \d+x\d+$/);
+      const screen = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
+      if (1000 / fps > SLOW_MS) {
+        assert.ok(after.buffer[0] * after.buffer[1] < screen, `slow frames at ${after.buffer.join("x")} px`);
+      }
     } finally {
       await close();
     }

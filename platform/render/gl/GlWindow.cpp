@@ -4,6 +4,9 @@
 #include "platform/render/gl/GlApi.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace engine::gl {
@@ -15,6 +18,27 @@ constexpr int FALLBACK_HEIGHT = 960;
 constexpr int GL_MAJOR = 3;
 constexpr int GL_MINOR = GL_IS_ES ? 0 : 3;  // GL ES 3.0 (WebGL2) or desktop GL 3.3 core
 constexpr const char* GL_NAME = GL_IS_ES ? "OpenGL ES 3.0 (WebGL2)" : "OpenGL 3.3 core";
+
+// True when the current context's GL rasterises on the CPU.
+bool DrawsOnTheCpu() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (std::strstr(renderer, name)) return true;
+    }
+    return false;
+}
+
+// True when the GL can only be a software one: on Linux, without a GPU device (or told so by Mesa's
+// switch). Then a window with multisampling is not even tried.
+bool OnlySoftwareGl() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ignored;
+    return std::getenv("LIBGL_ALWAYS_SOFTWARE") || !std::filesystem::exists("/dev/dri", ignored);
+#else
+    return false;
+#endif
+}
 }  // namespace
 
 GlWindow::~GlWindow() { Close(); }
@@ -73,7 +97,8 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, GL_IS_ES ? 0 : 8);
 
     // The window is made once per sample count tried: a GL window's pixel format is fixed at creation.
-    for (int samples : {options.multisamples, 0}) {
+    const int wanted = options.multisamples > 0 && !OnlySoftwareGl() ? options.multisamples : 0;
+    for (int samples : {wanted, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -81,7 +106,14 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
         if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                    size.height, flags);
-        if (window_ && CreateContext(samples, error)) return true;
+        if (window_ && CreateContext(samples, error)) {
+            if (samples == 0 || !DrawsOnTheCpu()) {
+                multisamples_ = samples;
+                return true;
+            }
+            SDL_GL_DeleteContext(context_);  // a software GL after all: again without multisampling
+            context_ = nullptr;
+        }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (samples == 0) break;
@@ -112,6 +144,7 @@ bool GlWindow::CreateContext(int multisamples, std::string& error) {
 }
 
 void GlWindow::Close() {
+    multisamples_ = 0;
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);

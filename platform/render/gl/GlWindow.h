@@ -22,7 +22,10 @@ struct WindowOptions {
     int height = 0;          // window units
     bool offscreen = false;  // SDL's offscreen driver, forced even when $SDL_VIDEODRIVER says otherwise
     bool resizable = true;
-    int multisamples = 0;  // MSAA samples to ask for; a context without them is taken when refused
+    // MSAA samples to ask for; a context without them is taken when refused, and when the GL draws on
+    // the CPU (Mesa's llvmpipe, say), where they would multiply the cost of every pixel and the memory
+    // of the frame buffers.
+    int multisamples = 0;
 };
 
 // Width and height of something, in the unit its name says.
@@ -56,6 +59,8 @@ public:
     bool SetSwapInterval(int interval);
     // The display's refresh rate in Hz, 0 when unknown.
     int RefreshRate() const;
+    // Samples per pixel of the window's frame buffer (0: no multisampling).
+    int Multisamples() const { return multisamples_; }
     // The SDL window, for event routing; valid while open.
     SDL_Window* Handle() const { return window_; }
     uint32_t WindowId() const;
@@ -72,6 +77,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;    // SDL_GLContext
     bool videoStarted_ = false;  // SDL_INIT_VIDEO was done by Open
+    int multisamples_ = 0;
 };
 
 }  // namespace engine::gl
