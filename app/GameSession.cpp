@@ -131,7 +131,7 @@ bool GameSession::LoadScene(std::string& error) {
     if (!options_.level.empty()) {
         LevelManager* manager = scene_.FindObjectOfType<LevelManager>();
         if (!manager) {
-            error = file + ": the scene has no LevelManager to play " + options_.level + " in";
+            error = file + ": /: the scene has no active LevelManager to play " + options_.level + " in";
             return false;
         }
         engine::GameObject* tmpl = loader_->LoadTemplateFile(options_.level, error);

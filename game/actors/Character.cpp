@@ -43,19 +43,19 @@ Character::Character()
       backDirectionAngles(0, 0, 0) {}
 
 void Character::Fields(engine::FieldVisitor& v) {
-    v("animator", animator);
-    v("characterController", characterController);
-    v("groundPoints", groundPoints);
-    v("headPoint", headPoint);
-    v("legsPoint", legsPoint);
+    v("animator", animator, engine::Required());
+    v("characterController", characterController, engine::Required());
+    v("groundPoints", groundPoints, engine::Required(2));  // [0] gap point, [1] landing point
+    v("headPoint", headPoint, engine::Required());
+    v("legsPoint", legsPoint, engine::Required());
     v("stuckEffect", stuckEffect);
     v("allLayers", allLayers);
     v("platformLayer", platformLayer);
     v("slicedObjectLayer", slicedObjectLayer);
     v("trapLayer", trapLayer);
     v("moveSpeed", moveSpeed);
-    v("jumpHeight", jumpHeight);
-    v("gravity", gravity);
+    v("jumpHeight", jumpHeight, engine::AtLeast(0));
+    v("gravity", gravity, engine::AtMost(0));
 }
 
 void Character::Start() {

@@ -9,12 +9,12 @@ constexpr float LEAF_SECONDS = 0.1f;
 }
 
 void Door::Fields(engine::FieldVisitor& v) {
-    v("firstDoorRotatedObject", firstDoorRotatedObject);
-    v("secondDoorRotatedObject", secondDoorRotatedObject);
-    v("firstDoorPoint", firstDoorPoint);
-    v("firstEndPoint", firstEndPoint);
-    v("transferPoint", transferPoint);
-    v("secondEndPoint", secondEndPoint);
+    v("firstDoorRotatedObject", firstDoorRotatedObject, engine::Required());
+    v("secondDoorRotatedObject", secondDoorRotatedObject, engine::Required());
+    v("firstDoorPoint", firstDoorPoint, engine::Required());
+    v("firstEndPoint", firstEndPoint, engine::Required());
+    v("transferPoint", transferPoint, engine::Required());
+    v("secondEndPoint", secondEndPoint, engine::Required());
 }
 
 void Door::Start() {

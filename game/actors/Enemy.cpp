@@ -7,9 +7,9 @@ ENGINE_REGISTER_COMPONENT(Enemy);
 Enemy::Enemy() : rightDirectionAngles(0, 90, 0), leftDirectionAngles(0, -90, 0), frontDirectionAngles(0, 180, 0) {}
 
 void Enemy::Fields(engine::FieldVisitor& v) {
-    v("animator", animator);
-    v("damageParticleSystem", damageParticleSystem);
-    v("deathParticleSystem", deathParticleSystem);
+    v("animator", animator, engine::Required());
+    v("damageParticleSystem", damageParticleSystem, engine::Required());
+    v("deathParticleSystem", deathParticleSystem, engine::Required());
 }
 
 void Enemy::Start() {

@@ -5,9 +5,9 @@
 ENGINE_REGISTER_COMPONENT(Princess);
 
 void Princess::Fields(engine::FieldVisitor& v) {
-    v("animator", animator);
-    v("cage", cage);
-    v("particleEffectsObject", particleEffectsObject);
+    v("animator", animator, engine::Required());
+    v("cage", cage, engine::Required());
+    v("particleEffectsObject", particleEffectsObject, engine::Required());
 }
 
 void Princess::StartEffects() { particleEffectsObject->SetActive(true); }

@@ -8,8 +8,8 @@ ENGINE_REGISTER_COMPONENT(WaypointMoveController);
 
 void WaypointMoveController::Fields(engine::FieldVisitor& v) {
     v("target", target);
-    v("waypoints", waypoints);
-    v("speedMultyply", speedMultyply);
+    v("waypoints", waypoints, engine::Required());
+    v("speedMultyply", speedMultyply, engine::Positive());
 }
 
 void WaypointMoveController::Start() {

@@ -17,8 +17,8 @@ constexpr float PARALLEL_EPSILON = 1e-7f;  // |dot| below which a ray counts as 
 }
 
 void Cutter::Fields(engine::FieldVisitor& v) {
-    v("camera", camera);
-    v("cutterVisualizator", cutterVisualizator);
+    v("camera", camera, engine::Required());
+    v("cutterVisualizator", cutterVisualizator, engine::Required());
     v("cuttedLayers", cuttedLayers);
 }
 

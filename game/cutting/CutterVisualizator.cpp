@@ -7,10 +7,10 @@ ENGINE_REGISTER_COMPONENT(CutterVisualizator);
 void CutterVisualizator::Fields(engine::FieldVisitor& v) {
     CanvasGroupBased::Fields(v);
     v("lineWidth", lineWidth);
-    v("line", line);
-    v("centerImg", centerImg);
-    v("firstPoint", firstPoint);
-    v("secondPoint", secondPoint);
+    v("line", line, engine::RequiredWith<engine::RectTransform>());  // a UI rectangle's transform
+    v("centerImg", centerImg, engine::Required());
+    v("firstPoint", firstPoint, engine::Required());
+    v("secondPoint", secondPoint, engine::Required());
 }
 
 void CutterVisualizator::Start() { rectTransform = line->GetComponent<engine::RectTransform>(); }

@@ -12,8 +12,8 @@ const engine::Vector3 START_PUSH{0.0f, 70.0f, 0.0f};  // newtons for one physics
 }
 
 void SlicedObject::Fields(engine::FieldVisitor& v) {
-    v("meshSplitter", meshSplitter);
-    v("rigidbody", rigidbody);
+    v("meshSplitter", meshSplitter, engine::Required());
+    v("rigidbody", rigidbody, engine::Required());
     v("IsWhole", IsWhole);
 }
 

@@ -12,15 +12,15 @@ using engine::WaitForSeconds;
 
 void TutorialViewer::Fields(engine::FieldVisitor& v) {
     CanvasGroupBased::Fields(v);
-    v("handImage", handImage);
-    v("container", container);
+    v("handImage", handImage, engine::Required());
+    v("container", container, engine::Required());
     v("lineWidth", lineWidth);
-    v("line", line);
-    v("centerImg", centerImg);
-    v("firstPointRT", firstPointRT);
-    v("secondPointRT", secondPointRT);
-    v("firstPoint", firstPoint);
-    v("secondPoint", secondPoint);
+    v("line", line, engine::RequiredWith<engine::RectTransform>());  // a UI rectangle's transform
+    v("centerImg", centerImg, engine::Required());
+    v("firstPointRT", firstPointRT, engine::Required());
+    v("secondPointRT", secondPointRT, engine::Required());
+    v("firstPoint", firstPoint, engine::Required());
+    v("secondPoint", secondPoint, engine::Required());
 }
 
 Vector3 TutorialViewer::ScreenPoint(const engine::Transform& world) const {
@@ -30,26 +30,37 @@ Vector3 TutorialViewer::ScreenPoint(const engine::Transform& world) const {
 void TutorialViewer::Start() {
     camera = engine::Camera::Main();
     rectTransform = line->GetComponent<engine::RectTransform>();
+    if (!Intact()) return;  // no main camera to place the hand with
     handImage->SetPosition(ScreenPoint(*firstPoint));
     StartCoroutine(Draw());
 }
 
+bool TutorialViewer::Intact() const {
+    return handImage && container && line && centerImg && firstPointRT && secondPointRT && firstPoint && secondPoint &&
+           camera && rectTransform;
+}
+
 engine::Coroutine TutorialViewer::Draw() {
     co_await WaitForSeconds(0.5f);
-    for (;;) {
+    while (Intact()) {
         handImage->SetPosition(ScreenPoint(*firstPoint));  // press
         engine::Tween::Scale(*handImage, {0.75f, 0.75f, 0.75f}, 0.5f);
         co_await WaitForSeconds(0.5f);
+        if (!Intact()) break;
         Begin();
         co_await WaitForSeconds(0.25f);
+        if (!Intact()) break;
         engine::Tween::Move(*handImage, ScreenPoint(*secondPoint), 1.0f);  // stroke
         co_await WaitForSeconds(1.25f);
+        if (!Intact()) break;
         End();  // release
         engine::Tween::Scale(*handImage, {1.0f, 1.0f, 1.0f}, 0.5f);
         co_await WaitForSeconds(0.75f);
+        if (!Intact()) break;
         engine::Tween::Move(*handImage, ScreenPoint(*firstPoint), 1.0f);  // return
         co_await WaitForSeconds(1.25f);
     }
+    drawing = false;  // a part was destroyed with another object: the demonstration stops
 }
 
 void TutorialViewer::Begin() {
@@ -64,7 +75,7 @@ void TutorialViewer::End() {
 }
 
 void TutorialViewer::Update() {
-    if (drawing) SetSecondPointPosition(handImage->Position());
+    if (drawing && Intact()) SetSecondPointPosition(handImage->Position());
 }
 
 void TutorialViewer::SetFirstPointPosition(const Vector3& point) { firstPointRT->GetTransform()->SetPosition(point); }

@@ -32,6 +32,8 @@ public:
 
 private:
     engine::Coroutine Draw();
+    // Every part the demonstration moves is still there (a file may point them into objects that play destroys).
+    bool Intact() const;
     void DrawLine(const engine::Vector2& pointA, const engine::Vector2& pointB);
     // Screen point (pixels, z = distance in front) of a world point, through the camera.
     engine::Vector3 ScreenPoint(const engine::Transform& world) const;

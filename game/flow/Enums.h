@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/scene/Fields.h"
+
 // Holder of the world enumerations; never instantiated.
 class Enums {
 public:
@@ -21,5 +23,18 @@ enum class LevelCompletionType : int32_t { ReachFinishLine = 0, RescuePrincess =
 // Whether a holder's blocks become its children.
 enum class HoldingType : int32_t { Static = 0, Movable = 1 };
 
+// The values a scene file may give each of them, by name.
+template <>
+struct engine::EnumNames<Enums::World::BackgroundType> {
+    static constexpr const char* NAMES[] = {"Cottage", "Forest", "Wall", "Waterfall"};
+};
+template <>
+struct engine::EnumNames<LevelCompletionType> {
+    static constexpr const char* NAMES[] = {"ReachFinishLine", "RescuePrincess", "KillEnemy"};
+};
+template <>
+struct engine::EnumNames<HoldingType> {
+    static constexpr const char* NAMES[] = {"Static", "Movable"};
+};
 // Why a level was lost, as the losing screen tells the player.
 enum class LossReason : int32_t { None = 0, Stuck = 1, Trap = 2, CannotJump = 3, Fell = 4 };

@@ -15,15 +15,17 @@ constexpr float CHECK_SECONDS = 2.0f;  // wait of StartMove and period of CheckM
 }
 
 void Level::Fields(engine::FieldVisitor& v) {
-    v("availableNumberOfCuts", availableNumberOfCuts);
+    v("availableNumberOfCuts", availableNumberOfCuts, engine::AtLeast(0));
     v("backgroundType", backgroundType);
     v("levelCompletionType", levelCompletionType);
     v("finishParticleEffects", finishParticleEffects);
-    v("character", character);
-    v("princess", princess);
-    v("enemy", enemy);
-    v("finishObject", finishObject);
-    v("checkTriggers", checkTriggers);
+    v("character", character, engine::Required());
+    v("princess", princess,
+      engine::RequiredWhen("levelCompletionType", levelCompletionType, ::LevelCompletionType::RescuePrincess));
+    v("enemy", enemy,
+      engine::RequiredWhen("levelCompletionType", levelCompletionType, ::LevelCompletionType::KillEnemy));
+    v("finishObject", finishObject, engine::Required());
+    v("checkTriggers", checkTriggers, engine::Required());
 }
 
 void Level::Start() {
@@ -81,7 +83,10 @@ void Level::Disarm() {
 }
 
 void Level::CheckTrigger_OnEnter() {
-    for (const engine::Ref<Trigger>& t : checkTriggers) t->OnEnter.Unsubscribe(this, &Level::CheckTrigger_OnEnter);
+    // A check trigger riding on a block that was cut is gone with the block.
+    for (const engine::Ref<Trigger>& t : checkTriggers) {
+        if (Trigger* trigger = t.Get()) trigger->OnEnter.Unsubscribe(this, &Level::CheckTrigger_OnEnter);
+    }
     OnFirstCutIsMade.Invoke();
     character->FollowTheGoal();
     levelStarted = true;

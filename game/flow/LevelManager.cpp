@@ -16,8 +16,8 @@ using Keys = Constants::StoredSettingsKeyNames;
 void LevelManager::Fields(engine::FieldVisitor& v) {
     v("debug", debug);
     v("debugLevel", debugLevel);
-    v("levels", levels);
-    v("levelsWithoutTutotials", levelsWithoutTutotials);
+    v("levels", levels, engine::Required(1));
+    v("levelsWithoutTutotials", levelsWithoutTutotials, engine::Required());
     v("levelParent", levelParent);
 }
 

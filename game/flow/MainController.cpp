@@ -11,10 +11,10 @@ namespace Gameplay {
 ENGINE_REGISTER_COMPONENT(MainController);
 
 void MainController::Fields(engine::FieldVisitor& v) {
-    v("sceneUI", sceneUI);
-    v("levelManager", levelManager);
-    v("cutter", cutter);
-    v("backgroundChanger", backgroundChanger);
+    v("sceneUI", sceneUI, engine::Required());
+    v("levelManager", levelManager, engine::Required());
+    v("cutter", cutter, engine::Required());
+    v("backgroundChanger", backgroundChanger, engine::Required());
 }
 
 void MainController::Awake() { engine::Application::SetTargetFrameRate(60); }

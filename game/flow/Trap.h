@@ -9,7 +9,7 @@ public:
     engine::Event<> OnCharacterEnter;  // each entry the trap's trigger reports
 
     void Start() override;
-    void Fields(engine::FieldVisitor& v) override { v("trigger", trigger); }
+    void Fields(engine::FieldVisitor& v) override { v("trigger", trigger, engine::Required()); }
 
 private:
     void Trigger_OnEnter();

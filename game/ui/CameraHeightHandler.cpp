@@ -7,9 +7,9 @@
 ENGINE_REGISTER_COMPONENT(CameraHeightHandler);
 
 void CameraHeightHandler::Fields(engine::FieldVisitor& v) {
-    v("camera", camera);
-    v("leftPoint", leftPoint);
-    v("rightPoint", rightPoint);
+    v("camera", camera, engine::Required());
+    v("leftPoint", leftPoint, engine::Required());
+    v("rightPoint", rightPoint, engine::Required());
 }
 
 void CameraHeightHandler::Start() {

@@ -4,7 +4,7 @@
 
 ENGINE_REGISTER_COMPONENT(CanvasGroupBased);
 
-void CanvasGroupBased::Fields(engine::FieldVisitor& v) { v("canvasGroup", canvasGroup); }
+void CanvasGroupBased::Fields(engine::FieldVisitor& v) { v("canvasGroup", canvasGroup, engine::Required()); }
 
 void CanvasGroupBased::Enable(bool enabled) {
     isShown = enabled;

@@ -4,6 +4,6 @@ ENGINE_REGISTER_COMPONENT(CompleteScreen);
 
 void CompleteScreen::Fields(engine::FieldVisitor& v) {
     DelayedScreen::Fields(v);
-    v("completeButton", completeButton);
+    v("completeButton", completeButton, engine::Required());
     v("text", text);
 }

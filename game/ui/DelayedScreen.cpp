@@ -11,7 +11,7 @@ constexpr float POP_SETTLE_SECONDS = 0.1f;  // back to full size
 
 void DelayedScreen::Fields(engine::FieldVisitor& v) {
     CanvasGroupBased::Fields(v);
-    v("showDuration", showDuration);
+    v("showDuration", showDuration, engine::AtLeast(0));
 }
 
 void DelayedScreen::Start() {

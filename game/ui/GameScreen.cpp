@@ -8,9 +8,9 @@ ENGINE_REGISTER_COMPONENT(GameScreen);
 
 void GameScreen::Fields(engine::FieldVisitor& v) {
     CanvasGroupBased::Fields(v);
-    v("currentLevel", currentLevel);
-    v("availableCountOfCuts", availableCountOfCuts);
-    v("restartButton", restartButton);
+    v("currentLevel", currentLevel, engine::Required());
+    v("availableCountOfCuts", availableCountOfCuts, engine::Required());
+    v("restartButton", restartButton, engine::Required());
 }
 
 void GameScreen::Enable(bool enabled) {

@@ -4,7 +4,7 @@ ENGINE_REGISTER_COMPONENT(LosingScreen);
 
 void LosingScreen::Fields(engine::FieldVisitor& v) {
     DelayedScreen::Fields(v);
-    v("restartButton", restartButton);
+    v("restartButton", restartButton, engine::Required());
     v("fadedText", fadedText);
     v("reasonText", reasonText);
     v("stuckText", stuckText);

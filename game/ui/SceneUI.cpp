@@ -3,9 +3,9 @@
 ENGINE_REGISTER_COMPONENT(SceneUI);
 
 void SceneUI::Fields(engine::FieldVisitor& v) {
-    v("gameScreen", gameScreen);
-    v("completeScreen", completeScreen);
-    v("losingScreen", losingScreen);
+    v("gameScreen", gameScreen, engine::Required());
+    v("completeScreen", completeScreen, engine::Required());
+    v("losingScreen", losingScreen, engine::Required());
 }
 
 void SceneUI::Start() {

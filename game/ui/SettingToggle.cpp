@@ -3,7 +3,7 @@
 #include "game/sound/GameSounds.h"
 
 void SettingToggle::Fields(engine::FieldVisitor& v) {
-    v("targetImage", targetImage);
+    v("targetImage", targetImage, engine::Required());
     v("onImage", onImage);
     v("offImage", offImage);
 }

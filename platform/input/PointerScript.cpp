@@ -1,17 +1,18 @@
 #include "platform/input/PointerScript.h"
 
-#include <nlohmann/json.hpp>
-
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
+#include <memory>
 #include <optional>
+
+#include "platform/core/OneLine.h"
+#include "platform/scene/FieldDocument.h"
 
 namespace engine {
 
 namespace {
-
-using nlohmann::json;
 
 // Thrown inside the parser only, caught by Parse: the reason for one line.
 struct LineError {
@@ -22,70 +23,69 @@ struct LineError {
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-const json* Field(const json& object, const char* name) {
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
+// A line's values report nothing through the context: the parser checks them itself.
+struct SilentContext final : FieldReadContext {
+    void Fail(const FieldReader&, const std::string&) override {}
+    void DeferReference(const FieldReader&, const std::string&, ReferenceBinder) override {}
+};
 
-const json& Required(const json& object, const char* name) {
-    const json* value = Field(object, name);
+std::optional<FieldReader> Field(const FieldReader& object, const char* name) { return object.Member(name); }
+
+FieldReader Required(const FieldReader& object, const char* name) {
+    const std::optional<FieldReader> value = Field(object, name);
     if (!value) Fail("missing field " + Quoted(name));
     return *value;
 }
 
-float Coordinate(const json& value, const std::string& what) {
-    if (!value.is_number()) Fail(what + " is not a number");
-    const double v = value.get<double>();
-    if (!std::isfinite(v)) Fail(what + " is not a finite number");
+float Coordinate(const FieldReader& value, const std::string& what) {
+    if (!value.IsNumber()) Fail(what + " is not a number");
+    const double v = value.Number();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Fail(what + " is not a finite number");
     return static_cast<float>(v);
 }
 
-Vector2 Point(const json& object, const char* xName, const char* yName) {
+Vector2 Point(const FieldReader& object, const char* xName, const char* yName) {
     return {Coordinate(Required(object, xName), Quoted(xName)), Coordinate(Required(object, yName), Quoted(yName))};
 }
 
-Vector2 PointArray(const json& object, const char* name) {
-    const json& value = Required(object, name);
-    if (!value.is_array() || value.size() != 2) Fail(Quoted(name) + " must be [x, y]");
-    return {Coordinate(value[0], Quoted(name) + " x"), Coordinate(value[1], Quoted(name) + " y")};
+Vector2 PointArray(const FieldReader& object, const char* name) {
+    const FieldReader value = Required(object, name);
+    if (!value.IsArray() || value.Size() != 2) Fail(Quoted(name) + " must be [x, y]");
+    return {Coordinate(value.Element(0), Quoted(name) + " x"), Coordinate(value.Element(1), Quoted(name) + " y")};
 }
 
-double Seconds(const json& value, const char* name) {
-    if (!value.is_number()) Fail(Quoted(name) + " is not a number");
-    const double v = value.get<double>();
+double Seconds(const FieldReader& value, const char* name) {
+    if (!value.IsNumber()) Fail(Quoted(name) + " is not a number");
+    const double v = value.Number();
     if (!std::isfinite(v) || v < 0.0) Fail(Quoted(name) + " must be a finite number of 0 or more");
     return v;
 }
 
-int Count(const json& value, const char* name) {
-    const bool whole = value.is_number_unsigned() || (value.is_number_integer() && value.get<long long>() >= 0);
-    if (!whole || value.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) {
-        Fail(Quoted(name) + " must be a whole number of 0 or more");
-    }
-    return value.get<int>();
+int Count(const FieldReader& value, const char* name) {
+    const std::optional<int64_t> v = value.Integer();
+    if (!v || *v < 0 || *v > INT_MAX) Fail(Quoted(name) + " must be a whole number of 0 or more");
+    return static_cast<int>(*v);
 }
 
-void CheckFields(const json& object, std::string_view type, std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : object.items()) {
+void CheckFields(const FieldReader& object, std::string_view type, std::initializer_list<const char*> allowed) {
+    object.ForEachMember([&](const FieldReader& member) {
+        const std::string& key = *member.Key();
         bool known = key == "type" || key == "t" || key == "frame" || key == "space";
         for (const char* name : allowed) known = known || key == name;
         if (!known) Fail("unknown field " + Quoted(key) + " for " + std::string(type));
-    }
+        return true;
+    });
 }
 
-json ParseJson(const std::string& line) {
-    try {
-        json value = json::parse(line);
-        if (!value.is_object()) Fail("expected a JSON object");
-        return value;
-    } catch (const json::exception& e) {
-        // Drop the library's "[json.exception...] parse error at line 1, " lead-in:
-        // its line is always 1 here. Keep the column and the cause.
-        const std::string what = e.what();
-        size_t start = what.find("column");
-        if (start == std::string::npos) start = what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2;
-        Fail("not valid JSON: " + what.substr(start));
-    }
+// One line's JSON document; the reasons of a text that is none keep the parser's words.
+std::unique_ptr<FieldDocument> ParseLine(std::string_view line) {
+    FieldDocument::Fault fault;
+    std::unique_ptr<FieldDocument> doc = FieldDocument::Parse(line, false, fault);
+    if (doc) return doc;
+    if (fault.detail.empty()) Fail(fault.reason);  // a key written twice, nesting too deep
+    // Drop the "parse error at line 1, " lead-in: its line is always 1 here. Keep the column and the cause.
+    const size_t column = fault.detail.find("column");
+    Fail("not valid JSON: " + fault.detail.substr(column == std::string::npos ? 0 : column));
 }
 
 // Builds the event list line by line, keeping the state the checks need.
@@ -93,12 +93,15 @@ class Builder {
 public:
     explicit Builder(PointerScript& script) : script_(script) {}
 
-    void Line(const std::string& text, int line) {
+    void Line(std::string_view text, int line) {
         line_ = line;
-        const json object = ParseJson(text);
-        const json& typeValue = Required(object, "type");
-        if (!typeValue.is_string()) Fail(Quoted("type") + " is not a string");
-        const std::string type = typeValue.get<std::string>();
+        const std::unique_ptr<FieldDocument> doc = ParseLine(text);
+        SilentContext context;
+        const FieldReader object = doc->Reader(context);
+        if (!object.IsObject()) Fail("expected a JSON object");
+        const FieldReader typeValue = Required(object, "type");
+        if (!typeValue.IsString()) Fail(Quoted("type") + " is not a string");
+        const std::string type = typeValue.String();
         const double at = Start(object);
         world_ = Space(object);
         if (type == "down" || type == "move" || type == "up") {
@@ -122,21 +125,21 @@ public:
 
 private:
     // True when the line's points are world units ("space": "world"), false for pixels (the default).
-    static bool Space(const json& object) {
-        const json* space = Field(object, "space");
+    static bool Space(const FieldReader& object) {
+        const std::optional<FieldReader> space = Field(object, "space");
         if (!space) return false;
-        if (space->is_string() && *space == "world") return true;
-        if (space->is_string() && *space == "pixels") return false;
+        if (space->IsString() && space->String() == "world") return true;
+        if (space->IsString() && space->String() == "pixels") return false;
         Fail(Quoted("space") + " must be \"pixels\" or \"world\"");
     }
 
     // Start of the event on this line, checked against the timing of the lines before.
-    double Start(const json& object) {
-        const json* t = Field(object, "t");
-        const json* frame = Field(object, "frame");
+    double Start(const FieldReader& object) {
+        const std::optional<FieldReader> t = Field(object, "t");
+        const std::optional<FieldReader> frame = Field(object, "frame");
         if (t && frame) Fail("both \"t\" and \"frame\" given; use one");
         if (!t && !frame) Fail("missing field \"t\" (or \"frame\")");
-        const bool byFrame = frame != nullptr;
+        const bool byFrame = frame.has_value();
         if (!timingChosen_) {
             script_.byFrame = byFrame;
             timingChosen_ = true;
@@ -152,7 +155,7 @@ private:
         return at;
     }
 
-    void Swipe(const json& object, double at) {
+    void Swipe(const FieldReader& object, double at) {
         if (script_.byFrame) {
             CheckFields(object, "swipe", {"from", "to", "frames"});
         } else {
@@ -168,7 +171,7 @@ private:
             moves = frames > 0 ? frames - 1 : 0;
         } else {
             length = Seconds(Required(object, "duration"), "duration");
-            const json* movesValue = Field(object, "moves");
+            const std::optional<FieldReader> movesValue = Field(object, "moves");
             moves = movesValue ? Count(*movesValue, "moves") : DefaultMoves(length);
         }
         if (moves > PointerScript::MAX_SWIPE_MOVES) {
@@ -194,6 +197,8 @@ private:
             Fail("down while the pointer is already down (pressed on line " + std::to_string(downLine_) + ")");
         }
         if (kind == PointerEvent::Kind::UP && !downLine_) Fail("up while the pointer is not down");
+        if (script_.events.size() >= PointerScript::MAX_EVENTS)
+            Fail("a script expands to at most " + std::to_string(PointerScript::MAX_EVENTS) + " events");
         if (kind != PointerEvent::Kind::MOVE) downLine_ = kind == PointerEvent::Kind::DOWN ? line_ : 0;
         script_.events.push_back({kind, at, position, world_, line_});
         lastEnd_ = at;
@@ -241,13 +246,13 @@ bool PointerScript::Parse(std::string_view text, std::string_view sourceName, st
             const std::string_view line = NextLine(rest);
             const std::string_view content = Trim(line);
             if (content.empty() || content.front() == '#') continue;
-            builder.Line(std::string(line), number);  // untrimmed, so JSON columns match the file
+            builder.Line(line, number);  // untrimmed, so JSON columns match the file
         }
         return true;
     } catch (const LineError& e) {
-        error = std::string(sourceName) + ":" + std::to_string(number) + ": " + e.reason;
+        error = OneLine(std::string(sourceName) + ":" + std::to_string(number) + ": " + e.reason);
     } catch (const std::exception& e) {
-        error = std::string(sourceName) + ":" + std::to_string(number) + ": " + e.what();
+        error = OneLine(std::string(sourceName) + ":" + std::to_string(number) + ": " + e.what());
     }
     *this = PointerScript();
     return false;

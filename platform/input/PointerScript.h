@@ -22,6 +22,7 @@
 // while it is down, no up while it is up. Every error is one message
 // "<source>:<line>: <reason>".
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ struct PointerEvent {
 struct PointerScript {
     static constexpr double SWIPE_MOVES_PER_SECOND = 60.0;  // default density of a timed swipe
     static constexpr int MAX_SWIPE_MOVES = 10000;           // guards against runaway expansions
+    static constexpr size_t MAX_EVENTS = 200000;            // of a whole script, swipes expanded
 
     bool byFrame = false;              // events are timed by frame index instead of seconds
     std::vector<PointerEvent> events;  // in delivery order; times never decrease

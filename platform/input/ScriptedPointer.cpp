@@ -10,8 +10,11 @@ bool ScriptedPointer::Load(const std::string& path, std::string& error) {
     script_ = PointerScript();
     next_ = 0;
     unmapped_ = 0;
-    std::string text;
-    if (!ReadWholeFile(path, text, error)) return false;
+    std::string text, reason;
+    if (!ReadRegularFile(path, MAX_FILE_BYTES, text, reason)) {
+        error = path + ": cannot open: " + reason;
+        return false;
+    }
     return script_.Parse(text, path, error);
 }
 

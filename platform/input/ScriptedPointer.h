@@ -32,14 +32,16 @@ namespace engine {
 
 class ScriptedPointer : public PointerBackend {
 public:
-    static constexpr double TIME_EPSILON = 1e-6;  // seconds an event may be late and still count as due
+    static constexpr double TIME_EPSILON = 1e-6;       // seconds an event may be late and still count as due
+    static constexpr size_t MAX_FILE_BYTES = 4 << 20;  // a script file larger than this is refused
 
     // World point (on z = 0) to pixels, origin bottom-left; false when it cannot be mapped now.
     using WorldToScreen = std::function<bool(const Vector3& world, Vector2& pixels)>;
 
-    // Reads and parses the script at path, replacing the current one and starting
-    // over. On failure returns false with error "<path>:<line>: <reason>" (or
-    // "<path>: cannot open ..."), and holds no events. Never throws.
+    // Reads and parses the script at path (a regular file, MAX_FILE_BYTES at most),
+    // replacing the current one and starting over. On failure returns false with error
+    // "<path>:<line>: <reason>" (or "<path>: cannot open: <reason>"), and holds no
+    // events. Never throws.
     bool Load(const std::string& path, std::string& error);
     // Same from text held in memory; sourceName leads the error messages.
     bool LoadString(std::string_view text, std::string& error, std::string_view sourceName = "<script>");

@@ -13,13 +13,17 @@ ENGINE_REGISTER_COMPONENT(CharacterController);
 
 CharacterController::~CharacterController() = default;
 
+namespace {
+constexpr float MIN_SIZE = 1e-4f;  // the smallest capsule radius, in world units
+}  // namespace
+
 void CharacterController::Fields(FieldVisitor& v) {
-    v("radius", radius_);
-    v("height", height_);
+    v("radius", radius_, Positive());
+    v("height", height_, AtLeast(0));
     v("center", center_);
-    v("stepOffset", stepOffset_);
-    v("slopeLimit", slopeLimit_);
-    v("skinWidth", skinWidth_);
+    v("stepOffset", stepOffset_, AtLeast(0));
+    v("slopeLimit", slopeLimit_, InRange(0, 90));
+    v("skinWidth", skinWidth_, Positive());
 }
 
 void CharacterController::OnEnable() {
@@ -29,7 +33,7 @@ void CharacterController::OnEnable() {
     const Vector3 s = t->LossyScale();
     const float sxz = std::fmax(std::fabs(s.x), std::fabs(s.z));
     CharacterDesc d;
-    d.radius = radius_ * sxz;
+    d.radius = std::fmax(radius_ * sxz, MIN_SIZE);  // a zero scale keeps a tiny capsule, as colliders keep tiny shapes
     d.height = std::fmax(height_ * std::fabs(s.y), 2.0f * d.radius);
     d.center = Vector3::Scale(center_, s);
     d.position = t->Position();

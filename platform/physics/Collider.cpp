@@ -22,7 +22,7 @@ float MaxAxis(const Vector3& v) { return std::fmax(v.x, std::fmax(v.y, v.z)); }
 void Collider::Fields(FieldVisitor& v) {
     v("isTrigger", isTrigger_);
     v("center", center_);
-    v("friction", friction_);
+    v("friction", friction_, AtLeast(0));
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(); }

@@ -22,7 +22,7 @@ PhysicsWorld* WorldOf(const Rigidbody& rb, ColliderHandle& handle) {
 }  // namespace
 
 void Rigidbody::Fields(FieldVisitor& v) {
-    v("mass", mass_);
+    v("mass", mass_, Positive());
     v("isKinematic", isKinematic_);
 }
 

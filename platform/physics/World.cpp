@@ -92,6 +92,7 @@ void PhysicsWorld::Step(float dt) {
     impl_->NoteChanges();
     // No sub-stepping: exactly one step of dt.
     impl_->world.stepSimulation(dt, 0, dt);
+    impl_->world.DropPredictiveContacts();
     impl_->CollectTriggerEvents();
 }
 

@@ -66,6 +66,16 @@ inline btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// Bullet's world, with the predictive contacts of its last step (the manifolds it makes for
+// fast bodies with continuous collision) droppable. Bullet keeps them in the dispatcher until
+// its next step and does not drop those of a body removed meanwhile, so a removed body would
+// stay named by them; they are dropped after every step instead (the next step makes its own).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void DropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 // Bullet's dispatcher, counting the world's steps for the pair step (NearCallback).
 struct StepDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -82,7 +92,7 @@ struct PhysicsWorld::Impl {
     StepDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
 
     std::vector<Slot> slots;

@@ -24,6 +24,19 @@ std::shared_ptr<Material> Material::Get(std::string_view name) {
     return material;
 }
 
+bool Material::IsDescribed(std::string_view name) {
+    const auto it = Library().find(name);
+    return it != Library().end() && it->second->described_;
+}
+
+std::string Material::DescribedNames() {
+    std::string out;
+    for (const auto& [name, m] : Library()) {
+        if (m->described_) out += (out.empty() ? "" : ", ") + name;
+    }
+    return out;
+}
+
 void Material::SetFloat(int32_t id, float value) {
     for (auto& [key, v] : floats_) {
         if (key == id) {
@@ -70,7 +83,14 @@ bool FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, 
         return true;
     }
     if (!r.IsString() || r.String().empty()) return r.Fail(std::string("expected ") + KIND);
-    f = Material::Get(r.String());
+    const std::string name = r.String();
+    r.DeferCheck([name]() -> std::string {
+        if (Material::IsDescribed(name)) return {};
+        const std::string known = Material::DescribedNames();
+        return "unknown material \"" + name + "\" (" +
+               (known.empty() ? "no \"materials\" section describes any" : "the materials: " + known) + ")";
+    });
+    f = Material::Get(name);
     return true;
 }
 

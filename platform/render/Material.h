@@ -32,6 +32,8 @@
 
 namespace engine {
 
+class Scene;
+
 // Procedural surfaces. Object-space patterns (wood, planks, stone) move with their
 // object and continue across the faces a cut makes; world-space ones (ground, brick,
 // plaster, shingles, leaves, water) line up between neighbouring objects.
@@ -68,6 +70,10 @@ public:
     // The library's material of this name, made (with defaults) on first use.
     // Never null; the library keeps it for the life of the process. `name` is not empty.
     static std::shared_ptr<Material> Get(std::string_view name);
+    // True once a scene's "materials" section has described the material of this name.
+    static bool IsDescribed(std::string_view name);
+    // The names of the described materials, sorted, for messages ("ground, stone, trap").
+    static std::string DescribedNames();
     // Stable id of a property name (FNV-1a, the animator's hash).
     static constexpr int32_t PropertyToID(std::string_view name) { return NameHash(name); }
 
@@ -89,11 +95,14 @@ public:
     bool HasFloat(int32_t id) const;
 
 private:
+    friend bool ReadMaterialsSection(const FieldReader& section, Scene& scene);
     std::string name_;
+    bool described_ = false;                         // set by a "materials" section
     std::vector<std::pair<int32_t, float>> floats_;  // (property id, value), in order of first set
 };
 
-// A material field is written as the material's name, or null for none.
+// A material field is written as the material's name, or null for none. A name that no
+// "materials" section describes is an error, found once the load's sections are read.
 template <>
 struct FieldTraits<std::shared_ptr<Material>> {
     static constexpr const char* KIND = "a material name or null";

@@ -55,6 +55,8 @@ bool ReadMaterial(const FieldReader& r, Material& m) {
     });
 }
 
+}  // namespace
+
 bool ReadMaterialsSection(const FieldReader& section, Scene&) {
     if (!section.IsObject()) return section.Fail("expected an object of material names");
     std::vector<Material> staged;
@@ -65,10 +67,14 @@ bool ReadMaterialsSection(const FieldReader& section, Scene&) {
         return ReadMaterial(entry, staged.back());
     });
     if (!ok) return false;
-    for (const Material& m : staged) *Material::Get(m.Name()) = m;
+    for (Material& m : staged) {
+        m.described_ = true;
+        *Material::Get(m.Name()) = m;
+    }
     return true;
 }
 
+namespace {
 const bool registered [[maybe_unused]] = (SceneLoader::RegisterSection("materials", ReadMaterialsSection), true);
 
 }  // namespace

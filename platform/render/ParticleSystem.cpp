@@ -13,11 +13,11 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 void ParticleSystem::Fields(FieldVisitor& v) {
-    v("duration", duration);
+    v("duration", duration, Positive());
     v("looping", looping);
     v("emissionRate", emissionRate);
     v("burstCount", burstCount);
-    v("startLifetime", startLifetime);
+    v("startLifetime", startLifetime, Positive());
     v("startSpeed", startSpeed);
     v("startSize", startSize);
     v("startColor", startColor);
@@ -25,7 +25,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v("shapeRadius", shapeRadius);
     v("playOnAwake", playOnAwake);
     v("randomSeed", randomSeed);
-    v("maxParticles", maxParticles);
+    v("maxParticles", maxParticles, InRange(0, MAX_POOL));
 }
 
 void ParticleSystem::Awake() {

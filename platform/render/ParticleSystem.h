@@ -64,7 +64,8 @@ struct Particle {
 class ParticleSystem final : public Behaviour {
     ENGINE_COMPONENT(ParticleSystem)
 public:
-    static constexpr float GRAVITY = -9.81f;  // units / s² along y, as the physics world's
+    static constexpr float GRAVITY = -9.81f;     // units / s² along y, as the physics world's
+    static constexpr int32_t MAX_POOL = 100000;  // the most maxParticles a scene may ask for
 
     void Play();
     void Stop();

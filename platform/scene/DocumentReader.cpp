@@ -38,6 +38,10 @@ void DocumentReader::DeferReference(const FieldReader& at, const std::string& te
     deferred_.push_back({text, std::move(bind), at.Path()});
 }
 
+void DocumentReader::DeferCheck(const FieldReader& at, std::function<std::string()> check) {
+    build_.DeferCheck(PlaceOf(at), std::move(check));
+}
+
 bool DocumentReader::Read(const FieldReader& top) {
     if (!top.IsObject()) return top.Fail("a scene file holds a JSON object with an \"objects\" array");
     if (!CheckSections(top)) return false;
@@ -73,8 +77,8 @@ bool DocumentReader::ReadObject(const FieldReader& node, Transform* parent, Game
         if (!ReadInclude(*include, parent, go)) return false;
     } else if (const std::optional<FieldReader> set = node.Member("set")) {
         return set->Fail("\"set\" goes with \"include\"");
-    } else {
-        go = build_.NewObject("GameObject", parent, spec_.asAsset);
+    } else if (!(go = build_.NewObject("GameObject", parent, spec_.asAsset, PlaceOf(node)))) {
+        return false;
     }
     if (!ReadHeader(node, go)) return false;
     if (const std::optional<FieldReader> components = node.Member("components")) {
@@ -139,7 +143,12 @@ bool DocumentReader::ReadComponent(const FieldReader& node, GameObject* go) {
         return type->Fail("Transform is built in: use position, rotation and scale on the object");
     std::unique_ptr<Component> made = ComponentRegistry::Create(typeName);
     if (!made) return type->Fail("unknown component type \"" + typeName + "\"");
+    if (go->AddedComponents().size() >= SceneLoader::MAX_COMPONENTS_ON_OBJECT)
+        return node.Fail("more than " + std::to_string(SceneLoader::MAX_COMPONENTS_ON_OBJECT) +
+                         " components on one object");
+    if (!build_.CountComponent(PlaceOf(node))) return false;
     Component* c = go->AddComponent(std::move(made));
+    build_.NoteFields(c, {spec_.display, node.Path() + "/fields"});
     if (const std::optional<FieldReader> enabled = node.Member("enabled")) {
         if (!enabled->IsBoolean()) return enabled->Fail("expected a boolean");
         c->SetEnabled(enabled->Boolean());
@@ -153,17 +162,21 @@ bool DocumentReader::ReadFields(const FieldReader& fields, Component* c) {
     if (!fields.IsObject()) return fields.Fail("expected an object of field values");
     struct Reader final : FieldVisitor {
         const FieldReader& fields;
-        std::vector<std::string> names;  // every listed field, in declaration order
+        std::vector<std::string> names;                            // every listed field, in declaration order
+        std::vector<std::pair<const char*, std::string>> written;  // name and JSON path of each value read
         bool ok = true;
         explicit Reader(const FieldReader& f) : fields(f) {}
         void Visit(const FieldInfo& info) override {
             names.emplace_back(info.name);
             if (!ok) return;
-            if (const std::optional<FieldReader> value = fields.Member(info.name))
+            if (const std::optional<FieldReader> value = fields.Member(info.name)) {
                 ok = info.ops->read(info.field, *value);
+                written.emplace_back(info.name, value->Path());
+            }
         }
     } reader(fields);
     c->Fields(reader);
+    for (const auto& [name, path] : reader.written) build_.NoteFieldWritten(c, name, {spec_.display, path});
     if (!reader.ok) return false;
     return fields.ForEachMember([&](const FieldReader& m) {
         if (std::find(reader.names.begin(), reader.names.end(), *m.Key()) != reader.names.end()) return true;

@@ -29,6 +29,7 @@ public:
     // ---- FieldReadContext ----
     void Fail(const FieldReader& at, const std::string& reason) override;
     void DeferReference(const FieldReader& at, const std::string& text, ReferenceBinder bind) override;
+    void DeferCheck(const FieldReader& at, std::function<std::string()> check) override;
 
 private:
     bool CheckSections(const FieldReader& top);

@@ -44,6 +44,11 @@ bool FieldReader::Fail(const std::string& reason) const {
     return false;
 }
 
+void FieldReadContext::DeferCheck(const FieldReader& at, std::function<std::string()> check) {
+    const std::string reason = check();
+    if (!reason.empty()) Fail(at, reason);
+}
+
 void FieldReader::DeferReference(const std::string& text, ReferenceBinder bind) const {
     context_->DeferReference(*this, text, std::move(bind));
 }

@@ -42,6 +42,10 @@ public:
     // Queues the reference `text` ("#Root/Child" or "@dir/file.json") held by `at`
     // for resolution once the whole file is built; `bind` gets the object it names.
     virtual void DeferReference(const FieldReader& at, const std::string& text, ReferenceBinder bind) = 0;
+    // Queues a check of the value `at` that can only be made once the whole load is done
+    // (its sections read): `check` returns the reason it fails, empty when it passes. By
+    // default it is made at once.
+    virtual void DeferCheck(const FieldReader& at, std::function<std::string()> check);
 };
 
 // A parsed document as readers walk it, implemented over the JSON library by the
@@ -130,6 +134,8 @@ public:
     bool Fail(const std::string& reason) const;
     // Queues a reference held by this value (see FieldReadContext::DeferReference).
     void DeferReference(const std::string& text, ReferenceBinder bind) const;
+    // Queues a check of this value for the end of the load (see FieldReadContext::DeferCheck).
+    void DeferCheck(std::function<std::string()> check) const { context_->DeferCheck(*this, std::move(check)); }
     FieldReadContext& Context() const { return *context_; }
 
 private:

@@ -1,23 +1,59 @@
 #include "platform/scene/Fields.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <sstream>
 
 namespace engine {
 
 namespace {
 bool FailExpected(const FieldReader& r, const char* kind) { return r.Fail(std::string("expected ") + kind); }
 
+// A number that a float holds finitely; anything else fails at `at` as not being `kind`.
+bool ReadFloat(const FieldReader& value, const FieldReader& at, float& out, const char* kind) {
+    constexpr double LARGEST = std::numeric_limits<float>::max();
+    if (!value.IsNumber()) return FailExpected(at, kind);
+    if (!(std::fabs(value.Number()) <= LARGEST)) {
+        std::ostringstream number;
+        number << value.Number();
+        return at.Fail(std::string("expected ") + kind + ": " + number.str() + " is beyond a float's range");
+    }
+    out = static_cast<float>(value.Number());
+    return true;
+}
+
 // Exactly `n` numbers into `out`.
 bool ReadFloats(const FieldReader& r, float* out, size_t n, const char* kind) {
     if (!r.IsArray() || r.Size() != n) return FailExpected(r, kind);
     for (size_t i = 0; i < n; ++i) {
-        const FieldReader e = r.Element(i);
-        if (!e.IsNumber()) return FailExpected(r, kind);
-        out[i] = static_cast<float>(e.Number());
+        if (!ReadFloat(r.Element(i), r, out[i], kind)) return false;
     }
     return true;
 }
+
+// "an Animator", "a Character".
+std::string WithArticle(const char* name) {
+    const bool vowel = std::strchr("AEIOUaeiou", name[0]) != nullptr;
+    return std::string(vowel ? "an " : "a ") + name;
+}
+
+// "greater than 0", "0 or more", "between 0 and 31": the range a rule allows.
+std::string RangeText(const FieldRules& r) {
+    auto number = [](double v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    };
+    const bool hasMin = r.min != -std::numeric_limits<double>::infinity();
+    const bool hasMax = r.max != std::numeric_limits<double>::infinity();
+    if (hasMin && hasMax) return "between " + number(r.min) + " and " + number(r.max);
+    if (hasMax) return number(r.max) + " or less";
+    return r.minExclusive ? "greater than " + number(r.min) : number(r.min) + " or more";
+}
+
+bool InRangeOf(const FieldRules& r, double v) { return (r.minExclusive ? v > r.min : v >= r.min) && v <= r.max; }
 
 int HexDigit(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
@@ -71,11 +107,7 @@ bool FieldTraits<uint32_t>::Read(uint32_t& f, const FieldReader& r) {
     return true;
 }
 
-bool FieldTraits<float>::Read(float& f, const FieldReader& r) {
-    if (!r.IsNumber() || !std::isfinite(r.Number())) return FailExpected(r, KIND);
-    f = static_cast<float>(r.Number());
-    return true;
-}
+bool FieldTraits<float>::Read(float& f, const FieldReader& r) { return ReadFloat(r, r, f, KIND); }
 
 bool FieldTraits<std::string>::Read(std::string& f, const FieldReader& r) {
     if (!r.IsString()) return FailExpected(r, KIND);
@@ -121,5 +153,48 @@ bool FieldTraits<Color>::Read(Color& f, const FieldReader& r) {
 }
 
 std::string DescribeMissingTarget(const char* wanted) { return std::string("the object named has no ") + wanted; }
+
+std::string ExpectedEnumValue(const char* const* names, size_t count) {
+    std::string out = "expected one of";
+    for (size_t i = 0; i < count; ++i) out += (i ? ", " : " ") + std::to_string(i) + " (" + names[i] + ")";
+    return out;
+}
+
+std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, size_t& element) {
+    const FieldRules& r = info.rules;
+    const std::string field = std::string(typeName) + "." + info.name;
+    element = FieldOps::NO_ELEMENT;
+    if (r.RequiredNow()) {
+        assert(info.ops->unset && "Required() is for references and lists of them");
+        if (info.ops->unset && info.ops->unset(info.field, element)) {
+            std::string when;
+            if (r.whenField) {
+                when = std::string(" when ") + r.whenField + " is " + std::to_string(r.whenValue);
+                if (r.whenValueName) when += std::string(" (") + r.whenValueName + ")";
+            }
+            const std::string target = WithArticle(info.ops->target ? info.ops->target : "value");
+            if (element != FieldOps::NO_ELEMENT) return field + " must not hold null" + when + ": each names " + target;
+            return field + " must be set" + when + ": a reference to " + target;
+        }
+        if (r.carries && info.ops->referent) {
+            const GameObject* holder = HolderOf(info.ops->referent(info.field));
+            if (holder && !r.carries(holder))
+                return field + " must name an object that also has " + WithArticle(r.carriesName);
+        }
+        if (r.minElements > 0 && info.ops->size && info.ops->size(info.field) < r.minElements) {
+            return field + " must hold at least " + std::to_string(r.minElements) + " references to " +
+                   (info.ops->target ? info.ops->target : "objects");
+        }
+    }
+    if (r.HasRange()) {
+        assert(info.ops->numbers && "range rules are for numbers");
+        double numbers[FieldOps::MAX_NUMBERS];
+        const size_t count = info.ops->numbers ? info.ops->numbers(info.field, numbers) : 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!InRangeOf(r, numbers[i])) return field + " must be " + RangeText(r);
+        }
+    }
+    return {};
+}
 
 }  // namespace engine

@@ -23,17 +23,24 @@ void GameObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->Parent()) {
-        if (!t->GetGameObject()->activeSelf_) return false;
+void GameObject::RefreshActiveInHierarchy() {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        const Transform* parent = go->transform_->Parent();
+        const bool active = go->activeSelf_ && (!parent || parent->GetGameObject()->activeInHierarchy_);
+        if (go != this && active == go->activeInHierarchy_) continue;  // its subtree is unchanged too
+        go->activeInHierarchy_ = active;
+        for (Transform* child : go->transform_->Children()) stack.push_back(child->GetGameObject());
     }
-    return true;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     if (scene_ && was != ActiveInHierarchy()) scene_->OnActiveChanged(this);
 }
 
@@ -57,6 +64,12 @@ GameObject* FindByPath(std::span<GameObject* const> roots, std::string_view path
 }
 
 Object* TransformOf(const GameObject* go) { return go->GetTransform(); }
+
+const GameObject* HolderOf(const Object* o) {
+    if (const auto* go = dynamic_cast<const GameObject*>(o)) return go;
+    const auto* c = dynamic_cast<const Component*>(o);
+    return c ? c->GetGameObject() : nullptr;
+}
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     assert(c && !c->gameObject_);

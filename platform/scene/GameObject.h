@@ -29,8 +29,9 @@ public:
     Scene* GetScene() const { return scene_; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    // Active itself and every ancestor active.
-    bool ActiveInHierarchy() const;
+    // Active itself and every ancestor active. Kept up to date by SetActive and re-parenting,
+    // so that asking costs nothing however deep the object sits.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Activating wakes components that never woke and enables them; deactivating disables them.
     void SetActive(bool active);
     // True for level templates and other assets: never awake, never found, never updated.
@@ -80,9 +81,14 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class Transform;
+    // Recomputes activeInHierarchy_ of this object and of the descendants whose value changes.
+    void RefreshActiveInHierarchy();
+
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and every ancestor
     bool isAsset_ = false;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
@@ -97,10 +103,14 @@ GameObject* FindByPath(std::span<GameObject* const> roots, std::string_view path
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_->Children()) {
-        if (T* t = child->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* go = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !go->ActiveInHierarchy()) continue;
+        if (T* t = go->GetComponent<T>()) return t;
+        const auto& kids = go->GetTransform()->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetGameObject());
     }
     return nullptr;
 }

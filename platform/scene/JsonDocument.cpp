@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace engine {
@@ -20,7 +21,7 @@ const Json& NullValue() {
 }
 
 // "line L, column C" of a byte offset.
-std::string Position(const std::string& text, size_t byte) {
+std::string Position(std::string_view text, size_t byte) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -39,15 +40,103 @@ std::string Plain(const char* what) {
     const size_t end = s.find("] ");
     return end == std::string::npos ? s : s.substr(end + 2);
 }
+
+// A first, reading-only pass over the text: refuses a key written twice in one object and
+// nesting past FieldDocument::MAX_DEPTH, each at its JSON path, and keeps the parser's own
+// faults, so that the pass that builds the document meets only texts it accepts. (The parser's
+// callback interface would do the same in one pass, but it rescans an array's elements at the
+// end of each object in it: quadratic in the length of an array of objects.)
+class ParseWatch final : public nlohmann::json_sax<Json> {
+public:
+    explicit ParseWatch(std::string_view text) : text_(text) {}
+    const FieldDocument::Fault& Fault() const { return fault_; }
+
+    bool null() override { return Ended(); }
+    bool boolean(bool) override { return Ended(); }
+    bool number_integer(number_integer_t) override { return Ended(); }
+    bool number_unsigned(number_unsigned_t) override { return Ended(); }
+    bool number_float(number_float_t, const string_t&) override { return Ended(); }
+    bool string(string_t&) override { return Ended(); }
+    bool binary(binary_t&) override { return Ended(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& key) override {
+        Frame& f = frames_.back();
+        f.key = key;
+        return f.keys.insert(key).second || Refuse("duplicate key \"" + key + "\"");
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t byte, const std::string& token, const nlohmann::detail::exception& e) override {
+        if (!dynamic_cast<const Json::parse_error*>(&e))  // a number beyond a double's range: the value's fault
+            return Refuse(token + " is beyond a double's range");
+        fault_.detail = Plain(e.what());
+        fault_.reason = "not valid JSON at " + Position(text_, byte > 0 ? byte - 1 : 0);
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        size_t index = 0;  // arrays: the element being read
+        std::string key;   // objects: the member being read
+        std::set<std::string, std::less<>> keys;
+    };
+
+    bool Open(bool object) {
+        if (frames_.size() >= FieldDocument::MAX_DEPTH)
+            return Refuse("nested deeper than " + std::to_string(FieldDocument::MAX_DEPTH) + " arrays and objects");
+        frames_.emplace_back().object = object;
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return Ended();
+    }
+    // A value inside an array is done: the next one has the next index.
+    bool Ended() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        return true;
+    }
+    bool Refuse(std::string reason) {
+        fault_.reason = std::move(reason);
+        fault_.at = Path();
+        return false;
+    }
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            out += '/';
+            if (!f.object) {
+                out += std::to_string(f.index);
+                continue;
+            }
+            for (char ch : f.key) out += ch == '~' ? "~0" : ch == '/' ? "~1" : std::string(1, ch);
+        }
+        return out;
+    }
+
+    std::string_view text_;
+    std::vector<Frame> frames_;
+    FieldDocument::Fault fault_;
+};
 }  // namespace
 
-std::unique_ptr<JsonDocument> JsonDocument::Parse(const std::string& text, std::string& reason) {
+std::unique_ptr<FieldDocument> FieldDocument::Parse(std::string_view text, bool comments, Fault& fault) {
+    return JsonDocument::Parse(text, comments, fault);
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string_view text, bool comments, Fault& fault) {
+    ParseWatch watch(text);
+    if (!Json::sax_parse(text, &watch, Json::input_format_t::json, true, comments)) {
+        fault = watch.Fault();
+        return nullptr;
+    }
+    fault = {};
     try {
-        return std::make_unique<JsonDocument>(Json::parse(text, nullptr, true, true));
-    } catch (const Json::parse_error& e) {
-        reason = "not valid JSON at " + Position(text, e.byte > 0 ? e.byte - 1 : 0);
-    } catch (const Json::exception& e) {
-        reason = "not valid JSON: " + Plain(e.what());  // a number beyond a double's range
+        return std::make_unique<JsonDocument>(Json::parse(text, nullptr, true, comments));
+    } catch (const Json::exception& e) {  // not expected: the first pass took the text
+        fault.reason = "not valid JSON: " + Plain(e.what());
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/FieldDocument.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/FieldWriter.h"
 
@@ -18,17 +19,17 @@ namespace engine {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;  // keeps members in the order written
 
-// One parsed file, read through FieldReader. Comments (// and /* */) are allowed.
-class JsonDocument final : public FieldSource {
+// One parsed file, read through FieldReader (see FieldDocument for what it refuses).
+class JsonDocument final : public FieldDocument, public FieldSource {
 public:
-    // Parses `text`; on failure returns nullptr with `reason` ("not valid JSON at line L, column C").
-    static std::unique_ptr<JsonDocument> Parse(const std::string& text, std::string& reason);
+    // Parses `text`; on failure returns nullptr with `fault`.
+    static std::unique_ptr<JsonDocument> Parse(std::string_view text, bool comments, Fault& fault);
     explicit JsonDocument(Json root) : root_(std::move(root)) {}
 
     const Json& Root() const { return root_; }
     // A reader of `node` (a value of this document) as the top of a read reporting into `context`.
     FieldReader Reader(const Json& node, FieldReadContext& context) const { return {*this, &node, context}; }
-    FieldReader Reader(FieldReadContext& context) const { return Reader(root_, context); }
+    FieldReader Reader(FieldReadContext& context) const override { return Reader(root_, context); }
 
     FieldKind KindOf(Node node) const override;
     bool BooleanOf(Node node) const override;

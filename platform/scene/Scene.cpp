@@ -83,7 +83,7 @@ GameObject* Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     auto go = std::make_unique<GameObject>(src.name_);
     GameObject* dst = go.get();
     dst->layer_ = src.layer_;
-    dst->activeSelf_ = src.activeSelf_;
+    dst->SetActive(src.activeSelf_);  // not in a scene yet: nothing is told
     Transform* t = dst->GetTransform();
     const Transform* st = src.GetTransform();
     t->SetLocalPosition(st->LocalPosition());

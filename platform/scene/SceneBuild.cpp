@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/OneLine.h"
 #include "platform/core/WholeFile.h"
 #include "platform/scene/DocumentReader.h"
 #include "platform/scene/GameObject.h"
@@ -11,16 +12,49 @@
 
 namespace engine {
 
+namespace {
+// Objects above `parent` and `parent` itself: the depth of a child of it.
+size_t DepthBelow(const Transform* parent) {
+    size_t depth = 1;
+    for (const Transform* t = parent; t; t = t->Parent()) ++depth;
+    return depth;
+}
+
+// Checks the rules of each listed field of one component, keeping the first broken.
+struct RuleCheck final : FieldVisitor {
+    const char* typeName;
+    std::string reason;
+    std::string field;
+    size_t element = FieldOps::NO_ELEMENT;
+    explicit RuleCheck(const char* type) : typeName(type) {}
+    void Visit(const FieldInfo& info) override {
+        if (!reason.empty()) return;
+        reason = BrokenFieldRule(typeName, info, element);
+        if (!reason.empty()) field = info.name;
+    }
+};
+}  // namespace
+
 SceneBuild::SceneBuild(const SceneLoader& loader) : loader_(loader) {}
 
 SceneBuild::~SceneBuild() = default;
 
 bool SceneBuild::Fail(const FaultPlace& place, const std::string& reason) {
-    if (error_.empty()) error_ = place.file + ": " + (place.path.empty() ? "/" : place.path) + ": " + reason;
+    // One line even where the place or the reason holds a key the file wrote with a line break in it.
+    if (error_.empty()) error_ = OneLine(place.file + ": " + (place.path.empty() ? "/" : place.path) + ": " + reason);
     return false;
 }
 
-GameObject* SceneBuild::NewObject(const std::string& name, Transform* parent, bool asAsset) {
+GameObject* SceneBuild::NewObject(const std::string& name, Transform* parent, bool asAsset, const FaultPlace& place) {
+    if (live_.size() + assets_.size() >= SceneLoader::MAX_OBJECTS) {
+        Fail(place,
+             "more than " + std::to_string(SceneLoader::MAX_OBJECTS) + " objects in one load (includes counted)");
+        return nullptr;
+    }
+    if (DepthBelow(parent) > SceneLoader::MAX_DEPTH) {
+        Fail(place, "objects nested more than " + std::to_string(SceneLoader::MAX_DEPTH) + " deep (includes counted)");
+        return nullptr;
+    }
     auto go = std::make_unique<GameObject>(name);
     GameObject* raw = go.get();
     (asAsset ? assets_ : live_).push_back(std::move(go));
@@ -28,22 +62,89 @@ GameObject* SceneBuild::NewObject(const std::string& name, Transform* parent, bo
     return raw;
 }
 
-bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out) {
-    const FaultPlace top{spec.display, ""};
-    std::string content;
-    std::string readError;  // unused: the fault names the file as the reference gave it
-    if (!spec.text && !ReadWholeFile(spec.file.string(), content, readError)) return Fail(top, "cannot read the file");
-    std::string reason;
-    std::unique_ptr<JsonDocument> json = JsonDocument::Parse(spec.text ? *spec.text : content, reason);
-    if (!json) return Fail(top, reason);
-    parsed_.push_back(std::move(json));
-    const JsonDocument& doc = *parsed_.back();
+bool SceneBuild::CountComponent(const FaultPlace& place) {
+    if (++components_ <= SceneLoader::MAX_COMPONENTS) return true;
+    return Fail(place, "more than " + std::to_string(SceneLoader::MAX_COMPONENTS) +
+                           " components in one load (includes counted)");
+}
+
+void SceneBuild::NoteFields(const Component* c, const FaultPlace& fields) { origins_[c].fields = fields; }
+
+void SceneBuild::NoteFieldWritten(const Component* c, const std::string& name, const FaultPlace& value) {
+    origins_[c].written.emplace_back(name, value);
+}
+
+void SceneBuild::DeferCheck(const FaultPlace& place, std::function<std::string()> check) {
+    checks_.emplace_back(place, std::move(check));
+}
+
+bool SceneBuild::CheckRules(const Component& c) {
+    RuleCheck check(c.TypeName());
+    const_cast<Component&>(c).Fields(check);
+    if (check.reason.empty()) return true;
+    FaultPlace place;
+    if (const auto it = origins_.find(&c); it != origins_.end()) {
+        place = {it->second.fields.file, it->second.fields.path + "/" + check.field};
+        for (const auto& [name, at] : it->second.written) {
+            if (name == check.field) place = at;
+        }
+    }
+    if (check.element != FieldOps::NO_ELEMENT) place.path += "/" + std::to_string(check.element);
+    return Fail(place, check.reason);
+}
+
+bool SceneBuild::CheckLoad() {
+    for (const auto* list : {&live_, &assets_}) {
+        for (const auto& go : *list) {
+            for (const auto& c : go->AddedComponents()) {
+                if (!CheckRules(*c)) return false;
+            }
+        }
+    }
+    for (const auto& [place, check] : checks_) {
+        const std::string reason = check();
+        if (!reason.empty()) return Fail(place, reason);
+    }
+    return true;
+}
+
+bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out, const FaultPlace* referredAt) {
+    const JsonDocument* parsed = spec.text ? Parsed(*spec.text, spec.display) : ParsedFile(spec, referredAt);
+    if (!parsed) return false;
+    const JsonDocument& doc = *parsed;
     DocumentReader reader(*this, spec);
     if (!reader.Read(doc.Reader(reader))) return false;
     if (!ResolveReferences(*this, spec.display, reader.Roots(), reader.Deferred())) return false;
     out.roots = reader.Roots();
     out.json = &doc;
     return true;
+}
+
+const JsonDocument* SceneBuild::Parsed(std::string_view text, const std::string& display) {
+    FieldDocument::Fault fault;
+    std::unique_ptr<JsonDocument> json = JsonDocument::Parse(text, true, fault);
+    if (!json) {
+        Fail({display, fault.at}, fault.reason);
+        return nullptr;
+    }
+    parsed_.push_back(std::move(json));
+    return parsed_.back().get();
+}
+
+const JsonDocument* SceneBuild::ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt) {
+    const std::string key = spec.file.string();
+    if (const auto it = files_.find(key); it != files_.end()) return it->second;
+    std::string content, reason;
+    if (!ReadRegularFile(spec.file, SceneLoader::MAX_FILE_BYTES, content, reason)) {
+        if (referredAt)
+            Fail(*referredAt, "cannot read " + spec.display + ": " + reason);
+        else
+            Fail({spec.display, ""}, "cannot read the file: " + reason);
+        return nullptr;
+    }
+    const JsonDocument* parsed = Parsed(content, spec.display);
+    if (parsed) files_[key] = parsed;
+    return parsed;
 }
 
 bool SceneBuild::BuildReferenced(const std::string& key, const FaultPlace& place, DocumentSpec spec,
@@ -57,7 +158,7 @@ bool SceneBuild::BuildReferenced(const std::string& key, const FaultPlace& place
     spec.singleRoot = true;
     spec.sections = false;
     building_.push_back(key);
-    const bool ok = Build(spec, out);
+    const bool ok = Build(spec, out, &place);
     building_.pop_back();
     return ok;
 }

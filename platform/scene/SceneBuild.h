@@ -9,15 +9,20 @@
 // through the same build.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/FieldReader.h"
 
 namespace engine {
 
+class Component;
 class GameObject;
 class JsonDocument;
 class SceneLoader;
@@ -61,7 +66,9 @@ public:
     SceneBuild& operator=(const SceneBuild&) = delete;
 
     // Reads, builds and resolves one document with everything it includes and refers to.
-    bool Build(const DocumentSpec& spec, BuiltDocument& out);
+    // A file that cannot be read is a fault of the file itself, or, when `referredAt` is
+    // given, of the place that names it.
+    bool Build(const DocumentSpec& spec, BuiltDocument& out, const FaultPlace* referredAt = nullptr);
     // Builds the file "@dir/file.json" for an include or a template: `spec` gives how,
     // its display and file are filled in here. A path outside the asset folder or a
     // file already being built (a cycle) is a fault at `place`.
@@ -70,8 +77,21 @@ public:
     // or built now as an asset. Faults in naming it are reported at `place`.
     bool Template(const std::string& key, const FaultPlace& place, GameObject*& out);
 
-    // A new staged object named `name` under `parent` (or at the top).
-    GameObject* NewObject(const std::string& name, Transform* parent, bool asAsset);
+    // A new staged object named `name` under `parent` (or at the top); nullptr after a fault
+    // at `place` when the load would pass its limits on objects or nesting.
+    GameObject* NewObject(const std::string& name, Transform* parent, bool asAsset, const FaultPlace& place);
+    // Counts a component about to be made; false after a fault at `place` past the limit.
+    bool CountComponent(const FaultPlace& place);
+
+    // Where the field values of a built component came from, for faults found at the end:
+    // its "fields" object (or where that would be), and each value a file wrote into it.
+    void NoteFields(const Component* c, const FaultPlace& fields);
+    void NoteFieldWritten(const Component* c, const std::string& name, const FaultPlace& value);
+    // Queues a check for the end of the load (see FieldReadContext::DeferCheck).
+    void DeferCheck(const FaultPlace& place, std::function<std::string()> check);
+    // The checks of a whole load, once it is built and its sections read: every built
+    // component keeps the rules of its fields, then the deferred checks pass.
+    bool CheckLoad();
 
     // Records a fault as "FILE: /json/path: reason"; the first one is kept. Returns false.
     bool Fail(const FaultPlace& place, const std::string& reason);
@@ -84,11 +104,27 @@ public:
     const std::map<std::string, GameObject*>& NewTemplates() const { return newTemplates_; }
 
 private:
+    // Where the fields of one component came from.
+    struct FieldsOrigin {
+        FaultPlace fields;
+        std::vector<std::pair<std::string, FaultPlace>> written;  // in writing order; the last write counts
+    };
+    bool CheckRules(const Component& c);
+    // `text` parsed and kept for the build; nullptr after a fault in `display`.
+    const JsonDocument* Parsed(std::string_view text, const std::string& display);
+    // The parsed text of the file `spec` names, read and parsed once per build (an included
+    // file is built as often as it is included); nullptr after a fault.
+    const JsonDocument* ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt);
+
     const SceneLoader& loader_;
+    size_t components_ = 0;
+    std::unordered_map<const Component*, FieldsOrigin> origins_;
+    std::vector<std::pair<FaultPlace, std::function<std::string()>>> checks_;
     std::vector<std::unique_ptr<GameObject>> live_;      // objects of the loaded file and its includes
     std::vector<std::unique_ptr<GameObject>> assets_;    // templates (and what they include)
     std::map<std::string, GameObject*> newTemplates_;    // "@" key → root, first built by this build
     std::vector<std::unique_ptr<JsonDocument>> parsed_;  // every parsed file, alive while readers use them
+    std::map<std::string, const JsonDocument*> files_;   // file path → its parse, in parsed_
     std::vector<std::string> building_;                  // "@" keys being built, for cycle detection
     std::string error_;
 };

@@ -86,7 +86,7 @@ bool SceneLoader::LoadText(const std::string& text, const std::string& displayNa
 GameObject* SceneLoader::LoadTemplate(const std::string& relative, std::string& error) {
     SceneBuild build(*this);
     GameObject* root = nullptr;
-    if (!build.Template(relative, {relative, ""}, root)) {
+    if (!build.Template(relative, {relative, ""}, root) || !build.CheckLoad()) {
         error = FaultOf(build, relative);
         return nullptr;
     }
@@ -115,7 +115,7 @@ bool SceneLoader::LoadScene(const DocumentSpec& fileSpec, std::string& error) {
     spec.sections = true;
     SceneBuild build(*this);
     BuiltDocument doc;
-    if (!build.Build(spec, doc) || !ReadSections(build, spec.display, doc)) {
+    if (!build.Build(spec, doc) || !ReadSections(build, spec.display, doc) || !build.CheckLoad()) {
         error = FaultOf(build, spec.display);
         return false;  // the staged objects die with `build`, never having woken
     }
@@ -131,7 +131,7 @@ GameObject* SceneLoader::LoadTemplateDocument(const DocumentSpec& fileSpec, std:
     spec.asAsset = true;
     SceneBuild build(*this);
     BuiltDocument doc;
-    if (!build.Build(spec, doc)) {
+    if (!build.Build(spec, doc) || !build.CheckLoad()) {
         error = FaultOf(build, spec.display);
         return nullptr;
     }

@@ -21,7 +21,10 @@
 // Comments (// and /* */) are allowed.
 //
 // Errors name the file, the JSON path and the reason, in one line. Nothing of
-// a file that fails is added to the scene.
+// a file that fails is added to the scene. A file that loads can be run: the
+// rules its components declare on their fields (references the scene must set,
+// ranges of values, see Fields.h) hold on every component it built, and the
+// limits below keep a hostile file from exhausting the machine.
 //
 // Inside (private to platform/scene): SceneBuild stages one load, DocumentReader
 // turns a document into objects, ResolveReferences binds the references, and
@@ -50,6 +53,13 @@ using SceneSectionHandler = std::function<bool(const FieldReader& section, Scene
 // Loads scene files into a Scene. Not copyable; keeps the templates it loaded.
 class SceneLoader {
 public:
+    // Limits that no real level reaches; a file beyond one fails like any other fault.
+    static constexpr size_t MAX_FILE_BYTES = 4 << 20;       // one file (only regular files are read)
+    static constexpr size_t MAX_OBJECTS = 10000;            // objects one load makes, includes and templates counted
+    static constexpr size_t MAX_COMPONENTS = 20000;         // components one load makes
+    static constexpr size_t MAX_COMPONENTS_ON_OBJECT = 64;  // components on one object
+    static constexpr size_t MAX_DEPTH = 64;                 // objects inside one another, across includes
+
     // Files named by "@..." are looked up under `assetRoot`.
     SceneLoader(Scene& scene, std::filesystem::path assetRoot);
     ~SceneLoader();

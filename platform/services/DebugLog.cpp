@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/OneLine.h"
+
 namespace engine::Debug {
 
 namespace {
@@ -22,23 +24,8 @@ void WriteTo(std::FILE* out, const std::string& text) {
 }
 }  // namespace
 
-std::string EscapeLine(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
-    for (char c : line) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 void Log(std::string_view line) {
-    const std::string text = EscapeLine(line);
+    const std::string text = OneLine(line);
     std::lock_guard lock(g_mutex);
     if (g_stderr) WriteTo(stderr, text);
     if (g_file) WriteTo(g_file, text);

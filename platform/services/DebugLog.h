@@ -53,7 +53,4 @@ private:
     bool previousStderr_;
 };
 
-// Line as it is written: \n and \r replaced by the escapes "\\n" and "\\r".
-std::string EscapeLine(std::string_view line);
-
 }  // namespace engine::Debug

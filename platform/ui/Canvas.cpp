@@ -128,7 +128,7 @@ void Canvas::OnDestroy() {
 }
 
 void Canvas::Fields(FieldVisitor& v) {
-    v("referenceResolution", referenceResolution_);
+    v("referenceResolution", referenceResolution_, Positive());
     v("matchWidthOrHeight", matchWidthOrHeight_);
     v("screenMatchMode", matchMode_);
     v("sortingOrder", sortingOrder_);

@@ -34,6 +34,10 @@ namespace engine {
 
 // How a canvas's scale factor follows the screen (scene field "screenMatchMode", an integer).
 enum class ScreenMatchMode : int32_t { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr const char* NAMES[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
+};
 
 class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)

@@ -27,8 +27,9 @@ protected:
         SceneTest::TearDown();
         engine::Input::Reset();
     }
-    void Load(const std::string& objects) {
-        LoadText("{\"objects\": [" + objects + "]}");
+    // Loads `objects` (the members of the "objects" array), after `sections` ("\"materials\": {...}") if any.
+    void Load(const std::string& objects, const std::string& sections = "") {
+        LoadText("{" + (sections.empty() ? "" : sections + ", ") + "\"objects\": [" + objects + "]}");
         if (!HasFatalFailure()) Frames(1);  // starts everything
     }
     // The cutter scene: camera, canvas with the cut line, cutter with `budget` cuts, plus `extra` objects.

@@ -87,7 +87,8 @@ TEST_F(Stage, FramingGivesUpWhenNoProbeCanComeIntoViewAndPutsTheCameraBack) {
 TEST_F(Stage, TheSkyAngleWrapsAt360Only) {
     Load(
         R"({ "name": "Sky", "components": [ { "type": "SkyRotator", "fields": { "material": "test.sky", "speed": 100 } } ] },
-            { "name": "Back", "components": [ { "type": "SkyRotator", "fields": { "material": "test.sky2", "speed": -100 } } ] })");
+            { "name": "Back", "components": [ { "type": "SkyRotator", "fields": { "material": "test.sky2", "speed": -100 } } ] })",
+        R"("materials": { "test.sky": {}, "test.sky2": {} })");
     SkyRotator* sky = scene.FindByPath("Sky")->GetComponent<SkyRotator>();
     const float first = sky->CurrentProgress();  // the first frame's step
     for (int i = 0; i < 7; ++i) scene.RunFrame(0.5f);

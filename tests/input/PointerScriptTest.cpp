@@ -113,6 +113,11 @@ struct ErrorCase {
 TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
     const char* DOWN = R"({"t": 0, "type": "down", "x": 1, "y": 1})";
     const std::string down = std::string(DOWN) + "\n";
+    std::string swipes;  // 21 swipes of 10000 events each, one a second
+    for (int i = 0; i < 21; ++i)
+        swipes += R"({"t": )" + std::to_string(i) +
+                  R"(, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 0.5, "moves": 9998})"
+                  "\n";
     const ErrorCase cases[] = {
         {R"({"t": 0, "type": "drag", "x": 1, "y": 1})",
          "s:1: unknown event type \"drag\" (expected down, move, up, tap or swipe)"},
@@ -165,12 +170,17 @@ TEST(PointerScript, ErrorsNameTheLineAndTheReason) {
          "s:1: a swipe expands to at most 10000 moves"},
         {R"({"t": 0, "type": "swipe", "from": [0, 0], "to": [1, 1], "duration": 1, "moves": 20000})",
          "s:1: a swipe expands to at most 10000 moves"},
-        {R"({"t": 1e999, "type": "down", "x": 1, "y": 1})", "s:1: not valid JSON: number overflow parsing '1e999'"},
+        {R"({"t": 1e999, "type": "down", "x": 1, "y": 1})", "s:1: 1e999 is beyond a double's range"},
+        {R"({"t": 1, "type": "down", "x": 1, "y": 1, "\n": 0})", "s:1: unknown field \"\\n\" for down"},
         {R"({"frame": 4294967296, "type": "down", "x": 1, "y": 1})",
          "s:1: \"frame\" must be a whole number of 0 or more"},
         {R"({"t": 0, "type": "tap", "space": "screen", "x": 1, "y": 1})",
          "s:1: \"space\" must be \"pixels\" or \"world\""},
         {R"({"t": 0, "type": "tap", "space": 1, "x": 1, "y": 1})", "s:1: \"space\" must be \"pixels\" or \"world\""},
+        // A key written twice, a number no float holds, more events than a script may expand to.
+        {R"({"t": 0, "type": "tap", "x": 1, "y": 1, "t": 5})", "s:1: duplicate key \"t\""},
+        {R"({"t": 0, "type": "tap", "x": 1e39, "y": 1})", "s:1: \"x\" is not a finite number"},
+        {swipes, "s:21: a script expands to at most 200000 events"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.script);

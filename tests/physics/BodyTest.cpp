@@ -218,3 +218,23 @@ TEST(Handles, GoStaleForGood) {
     EXPECT_FALSE(world.IsValid(a));
     EXPECT_EQ(world.ColliderCount(), 1);
 }
+
+// A fast body's step leaves Bullet's predictive contacts (its continuous-collision sweep) behind;
+// once the body is gone nothing may name it: destroying what it nearly hit reads live bodies only.
+TEST(Bodies, AFastBodyDestroyedAfterItsStepLeavesNothingNamingIt) {
+    PhysicsWorld world;
+    const ColliderHandle floor = world.CreateCollider(BoxDesc({0, -0.5f, 0}, {5, 0.5f, 5}));
+    const std::array<Vector3, 8> plate = {Vector3{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f},      {0.5f, 0, 0.5f},
+                                          {-0.5f, 0, 0.5f},         {-0.5f, 0.04f, -0.5f}, {0.5f, 0.04f, -0.5f},
+                                          {0.5f, 0.04f, 0.5f},      {-0.5f, 0.04f, 0.5f}};
+    ColliderDesc piece;
+    piece.shape = ShapeDesc::ConvexHull(plate);
+    piece.motion = Motion::Dynamic;
+    piece.position = {0, 0.3f, 0};
+    const ColliderHandle fast = world.CreateCollider(piece);
+    world.SetVelocity(fast, {0, -20, 0});  // 40 cm in a step, ten times its thickness
+    world.Step(0.02f);
+    world.DestroyCollider(fast);
+    world.DestroyCollider(floor);
+    EXPECT_EQ(world.ColliderCount(), 0);
+}

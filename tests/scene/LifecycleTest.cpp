@@ -170,3 +170,37 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(c->GetTransform()->Position().x, 0, 1e-4);  // follows the parent
     EXPECT_NEAR(c->GetTransform()->Position().z, 4, 1e-4);
 }
+
+// Whether an object is active in the hierarchy is kept, not walked for: it follows SetActive on
+// any ancestor and re-parenting under an inactive or active parent, and a copy starts with its own.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsAncestorsAndReparenting) {
+    GameObject* root = scene.CreateGameObject("root");
+    GameObject* mid = scene.CreateGameObject("mid", root->GetTransform());
+    GameObject* leaf = scene.CreateGameObject("leaf", mid->GetTransform());
+    GameObject* off = scene.CreateGameObject("off", leaf->GetTransform());
+    off->SetActive(false);
+    GameObject* other = scene.CreateGameObject("other");
+    AddRecorder(leaf, "leaf");
+    auto actives = [&] {
+        std::string s;
+        for (GameObject* g : {root, mid, leaf, off, other}) s += g->ActiveInHierarchy() ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(actives(), "11101");
+    root->SetActive(false);
+    EXPECT_EQ(actives(), "00001");
+    EXPECT_EQ(Recorder::Log(), (Log{"leaf.OnDisable"}));
+    off->SetActive(true);  // under an inactive ancestor it stays inactive in the hierarchy
+    EXPECT_EQ(actives(), "00001");
+    leaf->GetTransform()->SetParent(other->GetTransform());  // out from under the inactive root
+    EXPECT_EQ(actives(), "00111");
+    EXPECT_EQ(Recorder::Log(), (Log{"leaf.OnDisable", "leaf.OnEnable"}));
+    other->SetActive(false);
+    EXPECT_EQ(actives(), "00000");
+    GameObject* copy = scene.Instantiate(*leaf);  // at the top: active, as its original is itself
+    EXPECT_TRUE(copy->ActiveInHierarchy());
+    EXPECT_TRUE(copy->GetTransform()->GetChild(0)->GetGameObject()->ActiveInHierarchy());
+    root->SetActive(true);
+    mid->GetTransform()->SetParent(other->GetTransform());
+    EXPECT_EQ(actives(), "10000");
+}

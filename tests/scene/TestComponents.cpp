@@ -9,5 +9,6 @@ std::vector<std::string>& Recorder::Log() {
 
 ENGINE_REGISTER_COMPONENT(Recorder);
 ENGINE_REGISTER_COMPONENT(Holder);
+ENGINE_REGISTER_COMPONENT(Ruled);
 
 }  // namespace scenetest

@@ -53,4 +53,40 @@ public:
     }
 };
 
+enum class Mode : int32_t { Plain = 0, Linked = 1 };
+
+}  // namespace scenetest
+
+template <>
+struct engine::EnumNames<scenetest::Mode> {
+    static constexpr const char* NAMES[] = {"Plain", "Linked"};
+};
+
+namespace scenetest {
+
+// Declares a rule of every kind on its fields: references the scene must set (always, at least
+// two of them, while `mode` is Linked, on an object with a Recorder), ranges of values.
+class Ruled : public engine::Behaviour {
+    ENGINE_COMPONENT(Ruled)
+public:
+    Mode mode = Mode::Plain;
+    engine::Ref<Recorder> always;
+    engine::Ref<Recorder> whenLinked;
+    std::vector<engine::Ref<Recorder>> pair;
+    engine::Ref<engine::Transform> recorded;
+    float mass = 1.0f;
+    int budget = 0;
+    engine::Vector3 size{1, 1, 1};
+    void Fields(engine::FieldVisitor& v) override {
+        v("mode", mode);
+        v("always", always, engine::Required());
+        v("whenLinked", whenLinked, engine::RequiredWhen("mode", mode, Mode::Linked));
+        v("pair", pair, engine::Required(2));
+        v("recorded", recorded, engine::RequiredWith<Recorder>());
+        v("mass", mass, engine::Positive());
+        v("budget", budget, engine::InRange(0, 9));
+        v("size", size, engine::AtLeast(0));
+    }
+};
+
 }  // namespace scenetest
