@@ -32,8 +32,8 @@ public:
     // rung, and mipmapped pictures with each side a power of two or not), so that a software
     // driver, which compiles the program anew for each such kind on its first draw, does it
     // now and not in the frame a screen with a new kind of picture first shows. The quads
-    // cover pixel (0, 0) of the framebuffer bound now (the caller scissors them to it; the
-    // next frame clears it).
+    // cover pixel (0, 0) of the framebuffer bound now, for a screen of `width` x `height` pixels
+    // (the caller scissors them to that pixel; the next frame clears it).
     void WarmUp(int width, int height);
     // Starts collecting for a screen of `width` x `height` pixels.
     void Begin(int width, int height);
