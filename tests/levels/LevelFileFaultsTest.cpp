@@ -95,7 +95,8 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
         {"levels/07.json", "\"transferPoint\": \"#Level/Door/TransferPoint\",", "",
          "{file}: /objects/0/children/7/components/0/fields/transferPoint: Door.transferPoint must be set: a "
          "reference to a Transform"},
-        {"levels/05.json", "{\"type\": \"Trap\", \"fields\": {\"trigger\": \"#Level/PitSpikes\"}}", "{\"type\": \"Trap\"}",
+        {"levels/05.json", "{\"type\": \"Trap\", \"fields\": {\"trigger\": \"#Level/PitSpikes\"}}",
+         "{\"type\": \"Trap\"}",
          "{file}: /objects/0/children/5/components/2/fields/trigger: Trap.trigger must be set: a reference to a "
          "Trigger"},
         {"levels/01.json", "\"name\": \"Hero\",", "\"name\": \"Hero\", \"set\": {\"Character\": {\"animator\": null}},",
