@@ -102,11 +102,11 @@ bool DocumentReader::ReadObject(const FieldReader& node, Transform* parent, Game
 // A fresh copy of another file's root, built here.
 bool DocumentReader::ReadInclude(const FieldReader& include, Transform* parent, GameObject*& out) {
     if (!include.IsString()) return include.Fail("expected \"@dir/file.json\"");
-    DocumentSpec spec;
-    spec.asAsset = spec_.asAsset;
-    spec.parent = parent;
+    DocumentSpec document;
+    document.asAsset = spec_.asAsset;
+    document.parent = parent;
     BuiltDocument built;
-    if (!build_.BuildReferenced(include.String(), PlaceOf(include), spec, built)) return false;
+    if (!build_.BuildReferenced(include.String(), PlaceOf(include), document, built)) return false;
     out = built.roots.front();
     return true;
 }

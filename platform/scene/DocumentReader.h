@@ -16,8 +16,8 @@ class Component;
 
 class DocumentReader final : public FieldReadContext {
 public:
-    // Builds into `build` as `spec` says; both outlive the reader.
-    DocumentReader(SceneBuild& build, const DocumentSpec& spec) : build_(build), spec_(spec) {}
+    // Builds into `build` as `document` says; both outlive the reader.
+    DocumentReader(SceneBuild& build, const DocumentSpec& document) : build_(build), spec_(document) {}
 
     // Reads the whole document from its top value (a reader reporting into this one).
     bool Read(const FieldReader& top);

@@ -108,13 +108,14 @@ bool SceneBuild::CheckLoad() {
     return true;
 }
 
-bool SceneBuild::Build(const DocumentSpec& spec, BuiltDocument& out, const FaultPlace* referredAt) {
-    const JsonDocument* parsed = spec.text ? Parsed(*spec.text, spec.display) : ParsedFile(spec, referredAt);
+bool SceneBuild::Build(const DocumentSpec& document, BuiltDocument& out, const FaultPlace* referredAt) {
+    const JsonDocument* parsed =
+        document.text ? Parsed(*document.text, document.display) : ParsedFile(document, referredAt);
     if (!parsed) return false;
     const JsonDocument& doc = *parsed;
-    DocumentReader reader(*this, spec);
+    DocumentReader reader(*this, document);
     if (!reader.Read(doc.Reader(reader))) return false;
-    if (!ResolveReferences(*this, spec.display, reader.Roots(), reader.Deferred())) return false;
+    if (!ResolveReferences(*this, document.display, reader.Roots(), reader.Deferred())) return false;
     out.roots = reader.Roots();
     out.json = &doc;
     return true;
@@ -131,34 +132,34 @@ const JsonDocument* SceneBuild::Parsed(std::string_view text, const std::string&
     return parsed_.back().get();
 }
 
-const JsonDocument* SceneBuild::ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt) {
-    const std::string key = spec.file.string();
+const JsonDocument* SceneBuild::ParsedFile(const DocumentSpec& document, const FaultPlace* referredAt) {
+    const std::string key = document.file.string();
     if (const auto it = files_.find(key); it != files_.end()) return it->second;
     std::string content, reason;
-    if (!ReadRegularFile(spec.file, SceneLoader::MAX_FILE_BYTES, content, reason)) {
+    if (!ReadRegularFile(document.file, SceneLoader::MAX_FILE_BYTES, content, reason)) {
         if (referredAt)
-            Fail(*referredAt, "cannot read " + spec.display + ": " + reason);
+            Fail(*referredAt, "cannot read " + document.display + ": " + reason);
         else
-            Fail({spec.display, ""}, "cannot read the file: " + reason);
+            Fail({document.display, ""}, "cannot read the file: " + reason);
         return nullptr;
     }
-    const JsonDocument* parsed = Parsed(content, spec.display);
+    const JsonDocument* parsed = Parsed(content, document.display);
     if (parsed) files_[key] = parsed;
     return parsed;
 }
 
-bool SceneBuild::BuildReferenced(const std::string& key, const FaultPlace& place, DocumentSpec spec,
+bool SceneBuild::BuildReferenced(const std::string& key, const FaultPlace& place, DocumentSpec document,
                                  BuiltDocument& out) {
     std::string reason;
-    if (!loader_.ResolveAssetPath(key, spec.file, reason)) return Fail(place, reason);
+    if (!loader_.ResolveAssetPath(key, document.file, reason)) return Fail(place, reason);
     if (std::find(building_.begin(), building_.end(), key) != building_.end())
         return Fail(place, "\"" + key + "\" refers back to itself (a cycle of files)");
-    spec.display = key.substr(1);
-    spec.text = nullptr;
-    spec.singleRoot = true;
-    spec.sections = false;
+    document.display = key.substr(1);
+    document.text = nullptr;
+    document.singleRoot = true;
+    document.sections = false;
     building_.push_back(key);
-    const bool ok = Build(spec, out, &place);
+    const bool ok = Build(document, out, &place);
     building_.pop_back();
     return ok;
 }
@@ -172,10 +173,10 @@ bool SceneBuild::Template(const std::string& key, const FaultPlace& place, GameO
         out = it->second;
         return true;
     }
-    DocumentSpec spec;
-    spec.asAsset = true;
+    DocumentSpec document;
+    document.asAsset = true;
     BuiltDocument built;
-    if (!BuildReferenced(key, place, spec, built)) return false;
+    if (!BuildReferenced(key, place, document, built)) return false;
     out = newTemplates_[key] = built.roots.front();
     return true;
 }

@@ -68,11 +68,11 @@ public:
     // Reads, builds and resolves one document with everything it includes and refers to.
     // A file that cannot be read is a fault of the file itself, or, when `referredAt` is
     // given, of the place that names it.
-    bool Build(const DocumentSpec& spec, BuiltDocument& out, const FaultPlace* referredAt = nullptr);
-    // Builds the file "@dir/file.json" for an include or a template: `spec` gives how,
+    bool Build(const DocumentSpec& document, BuiltDocument& out, const FaultPlace* referredAt = nullptr);
+    // Builds the file "@dir/file.json" for an include or a template: `document` gives how,
     // its display and file are filled in here. A path outside the asset folder or a
     // file already being built (a cycle) is a fault at `place`.
-    bool BuildReferenced(const std::string& key, const FaultPlace& place, DocumentSpec spec, BuiltDocument& out);
+    bool BuildReferenced(const std::string& key, const FaultPlace& place, DocumentSpec document, BuiltDocument& out);
     // The root of the template "@dir/file.json": from the loader's cache, from this build,
     // or built now as an asset. Faults in naming it are reported at `place`.
     bool Template(const std::string& key, const FaultPlace& place, GameObject*& out);
@@ -112,9 +112,9 @@ private:
     bool CheckRules(const Component& c);
     // `text` parsed and kept for the build; nullptr after a fault in `display`.
     const JsonDocument* Parsed(std::string_view text, const std::string& display);
-    // The parsed text of the file `spec` names, read and parsed once per build (an included
+    // The parsed text of the file `document` names, read and parsed once per build (an included
     // file is built as often as it is included); nullptr after a fault.
-    const JsonDocument* ParsedFile(const DocumentSpec& spec, const FaultPlace* referredAt);
+    const JsonDocument* ParsedFile(const DocumentSpec& document, const FaultPlace* referredAt);
 
     const SceneLoader& loader_;
     size_t components_ = 0;

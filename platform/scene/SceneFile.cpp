@@ -70,17 +70,17 @@ bool SceneLoader::ResolveAssetPath(const std::string& ref, std::filesystem::path
 }
 
 bool SceneLoader::LoadFile(const std::filesystem::path& file, std::string& error) {
-    DocumentSpec spec;
-    spec.display = file.string();
-    spec.file = file;
-    return LoadScene(spec, error);
+    DocumentSpec document;
+    document.display = file.string();
+    document.file = file;
+    return LoadScene(document, error);
 }
 
 bool SceneLoader::LoadText(const std::string& text, const std::string& displayName, std::string& error) {
-    DocumentSpec spec;
-    spec.display = displayName;
-    spec.text = &text;
-    return LoadScene(spec, error);
+    DocumentSpec document;
+    document.display = displayName;
+    document.text = &text;
+    return LoadScene(document, error);
 }
 
 GameObject* SceneLoader::LoadTemplate(const std::string& relative, std::string& error) {
@@ -95,28 +95,28 @@ GameObject* SceneLoader::LoadTemplate(const std::string& relative, std::string& 
 }
 
 GameObject* SceneLoader::LoadTemplateFile(const std::filesystem::path& file, std::string& error) {
-    DocumentSpec spec;
-    spec.display = file.string();
-    spec.file = file;
-    return LoadTemplateDocument(spec, error);
+    DocumentSpec document;
+    document.display = file.string();
+    document.file = file;
+    return LoadTemplateDocument(document, error);
 }
 
 GameObject* SceneLoader::LoadTemplateText(const std::string& text, const std::string& displayName, std::string& error) {
-    DocumentSpec spec;
-    spec.display = displayName;
-    spec.text = &text;
-    return LoadTemplateDocument(spec, error);
+    DocumentSpec document;
+    document.display = displayName;
+    document.text = &text;
+    return LoadTemplateDocument(document, error);
 }
 
 // A main scene file: many roots, sections, live objects.
 bool SceneLoader::LoadScene(const DocumentSpec& fileSpec, std::string& error) {
-    DocumentSpec spec = fileSpec;
-    spec.singleRoot = false;
-    spec.sections = true;
+    DocumentSpec document = fileSpec;
+    document.singleRoot = false;
+    document.sections = true;
     SceneBuild build(*this);
     BuiltDocument doc;
-    if (!build.Build(spec, doc) || !ReadSections(build, spec.display, doc) || !build.CheckLoad()) {
-        error = FaultOf(build, spec.display);
+    if (!build.Build(document, doc) || !ReadSections(build, document.display, doc) || !build.CheckLoad()) {
+        error = FaultOf(build, document.display);
         return false;  // the staged objects die with `build`, never having woken
     }
     Commit(build);
@@ -127,12 +127,12 @@ bool SceneLoader::LoadScene(const DocumentSpec& fileSpec, std::string& error) {
 
 // A template file: one root, built as an asset.
 GameObject* SceneLoader::LoadTemplateDocument(const DocumentSpec& fileSpec, std::string& error) {
-    DocumentSpec spec = fileSpec;
-    spec.asAsset = true;
+    DocumentSpec document = fileSpec;
+    document.asAsset = true;
     SceneBuild build(*this);
     BuiltDocument doc;
-    if (!build.Build(spec, doc) || !build.CheckLoad()) {
-        error = FaultOf(build, spec.display);
+    if (!build.Build(document, doc) || !build.CheckLoad()) {
+        error = FaultOf(build, document.display);
         return nullptr;
     }
     Commit(build);

@@ -93,8 +93,8 @@ public:
     bool ResolveAssetPath(const std::string& ref, std::filesystem::path& out, std::string& reason) const;
 
 private:
-    bool LoadScene(const DocumentSpec& spec, std::string& error);
-    GameObject* LoadTemplateDocument(const DocumentSpec& spec, std::string& error);
+    bool LoadScene(const DocumentSpec& document, std::string& error);
+    GameObject* LoadTemplateDocument(const DocumentSpec& document, std::string& error);
     bool ReadSections(SceneBuild& build, const std::string& display, const BuiltDocument& doc);
     // Hands a finished build to the scene: its templates, its assets, its live objects.
     void Commit(SceneBuild& build);

@@ -93,10 +93,11 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "{file}: /objects/0/children/5/components/5/fields/rigidbody: SlicedObject.rigidbody must be set: a "
          "reference to a Rigidbody"},
         {"levels/07.json", "\"transferPoint\": \"#Level/Door/TransferPoint\",", "",
-         "{file}: /objects/0/children/4/components/0/fields/transferPoint: Door.transferPoint must be set: a "
+         "{file}: /objects/0/children/7/components/0/fields/transferPoint: Door.transferPoint must be set: a "
          "reference to a Transform"},
-        {"levels/05.json", "{\"type\": \"Trap\", \"fields\": {\"trigger\": \"#Level/Spikes\"}}", "{\"type\": \"Trap\"}",
-         "{file}: /objects/0/children/4/components/2/fields/trigger: Trap.trigger must be set: a reference to a "
+        {"levels/05.json", "{\"type\": \"Trap\", \"fields\": {\"trigger\": \"#Level/PitSpikes\"}}",
+         "{\"type\": \"Trap\"}",
+         "{file}: /objects/0/children/5/components/2/fields/trigger: Trap.trigger must be set: a reference to a "
          "Trigger"},
         {"levels/01.json", "\"name\": \"Hero\",", "\"name\": \"Hero\", \"set\": {\"Character\": {\"animator\": null}},",
          "{file}: /objects/0/children/0/set/Character/animator: Character.animator must be set: a reference to an "

@@ -1,6 +1,6 @@
 // `cutpath play` heard through SDL's disk audio driver: the first level played with
-// its shipped solution in a window SDL keeps off screen. The window opens at the
-// size the solution was written for, so the level is won; the mix SDL writes holds
+// its shipped solution (world-space lines, so any window size wins it) in a 540x960
+// window SDL keeps off screen, a quarter of the phone's pixels to draw in software; the mix SDL writes holds
 // the cut and the win jingle, each found where it best fits and louder than silence
 // ever gets; and with the stored "Sound" setting off the same run writes silence.
 
@@ -29,17 +29,17 @@ using engine::testing::TempDir;
 
 namespace {
 
-constexpr double LIMIT_SECONDS = 240.0;  // sanitizer builds drawing 1080x1920 in software on a small machine
+constexpr double LIMIT_SECONDS = 240.0;  // sanitizer builds drawing in software on a small machine
 constexpr float AUDIBLE = 0.02f;         // RMS (of full scale 1) that silence never reaches
 
 // Plays the first level with its solution; the mix goes to `rawFile`. Returns the exit code.
 int PlayHeard(TempDir& tmp, const std::string& data, const std::string& rawFile, double seconds) {
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
                                           "SDL_DISKAUDIOFILE=" + rawFile};
-    return RunProgram(
-        {CUTPATH_EXECUTABLE, "play", "--level", AssetPath("levels/01.json"), "--input",
-         AssetPath("levels/01.solution.jsonl"), "--data-dir", data, "--events", "--seconds", std::to_string(seconds)},
-        env, tmp / "events.txt", tmp / "err.txt", LIMIT_SECONDS);
+    return RunProgram({CUTPATH_EXECUTABLE, "play", "--level", AssetPath("levels/01.json"), "--input",
+                       AssetPath("levels/01.solution.jsonl"), "--screen", "540x960", "--data-dir", data, "--events",
+                       "--seconds", std::to_string(seconds)},
+                      env, tmp / "events.txt", tmp / "err.txt", LIMIT_SECONDS);
 }
 
 // The capture (interleaved float stereo, as the game opens the device) as mono.
@@ -119,9 +119,7 @@ TEST(SoundCapture, TheCutAndTheWinJingleAreInTheMixAndTheSoundToggleSilencesIt) 
     ASSERT_EQ(PlayHeard(tmp, tmp / "data", raw, 7.5), 0) << ReadFile(tmp / "err.txt");
     const std::string events = ReadFile(tmp / "events.txt");
     ASSERT_NE(events.find("\"cut_made\""), std::string::npos) << events;
-    ASSERT_NE(events.find("\"level_completed\""), std::string::npos)
-        << "the solution missed: the window is not the screen it was written for\n"
-        << events;
+    ASSERT_NE(events.find("\"level_completed\""), std::string::npos) << "the solution missed\n" << events;
     const std::vector<float> mix = ReadMono(raw);
     ASSERT_GT(mix.size(), static_cast<size_t>(engine::Mixer::SAMPLE_RATE * 5)) << "the capture is too short";
 

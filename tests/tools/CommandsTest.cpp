@@ -118,7 +118,12 @@ json CheckedLevels(const engine::testing::TempDir& dir, const std::vector<std::s
 
 // levels checks every level of the main scene: its solution wins at three screen sizes, no input
 // does not win, its wrong cut loses. A level that stops doing so fails, named with its problem.
+// The optimised build runs it: under the sanitizers it took minutes on two cores, and the same plays
+// are held there by the shipped-level tests (every solution at five sizes, no input, the wrong cut).
 TEST(LevelsCommand, EveryShippedLevelWinsWithItsSolutionAndLosesWithItsWrongCut) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "the levels command's whole check runs in the optimised build";
+#endif
     engine::testing::TempDir dir;
     const json j = CheckedLevels(dir, {"--samples", "2", "--limit", "12"});
     ASSERT_GE(j["levels"].size(), 30u);

@@ -261,8 +261,8 @@ void main() {
 #if PATTERN == 9 || PATTERN == 10
     // Wet and metal surfaces catch the light.
     vec3 toEye = normalize(uCamera - vWorld);
-    float spec = pow(max(dot(reflect(-uLightDirection, n), toEye), 0.0), PATTERN == 9 ? 40.0 : 16.0);
-    colour += uLightColor * spec * (PATTERN == 9 ? 0.5 : 0.35) * (0.3 + 0.7 * light);
+    float specular = pow(max(dot(reflect(-uLightDirection, n), toEye), 0.0), PATTERN == 9 ? 40.0 : 16.0);
+    colour += uLightColor * specular * (PATTERN == 9 ? 0.5 : 0.35) * (0.3 + 0.7 * light);
 #endif
     if (uCutFace == 1) colour += vec3(1.0, 0.9, 0.7) * uGlow * 0.8;
     float haze = smoothstep(uHaze.x, uHaze.y, vWorld.z) * uHaze.z;
