@@ -1,11 +1,10 @@
 #pragma once
 // Field reflection. Each component type lists its scene fields once:
 //
-//   void Level::Fields(FieldVisitor& v) {
-//       v("availableNumberOfCuts", availableNumberOfCuts, AtLeast(0));
-//       v("character", character, Required());   // Ref<Character>
-//       v("princess", princess, RequiredWhen("levelCompletionType", levelCompletionType,
-//                                            LevelCompletionType::RescuePrincess));
+//   void Gate::Fields(FieldVisitor& v) {
+//       v("openings", openings, AtLeast(0));
+//       v("frame", frame, Required());   // Ref<Transform>
+//       v("lock", lock, RequiredWhen("mode", mode, GateMode::Locked));
 //   }
 //
 // The rules after a field say what a scene file must give it beyond its type: a

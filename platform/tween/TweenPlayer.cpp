@@ -10,8 +10,8 @@
 namespace engine {
 
 namespace {
-// Tweens made ready when the scene starts: more than a level plays at once (a door's and the hero's
-// turns, a screen's fades).
+// Tweens made ready when the scene starts: more than a scene plays at once (a few objects turning
+// together, a screen's fades).
 constexpr size_t READY_TWEENS = 32;
 }  // namespace
 
