@@ -12,51 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
-#include "platform/render/Animator.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/scene/GameObject.h"
 #include "platform/services/DebugLog.h"
 #include "platform/time/Time.h"
+#include "tests/support/SceneHash.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// FNV-1a over the bytes of a few numbers.
-template <class T>
-void Mix(uint64_t& hash, std::initializer_list<T> values) {
-    for (T v : values) {
-        unsigned char bytes[sizeof v];
-        std::memcpy(bytes, &v, sizeof v);
-        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
-    }
-}
-
-// The world pose of the object and everything below it, with their particles and animator parameters.
-void MixTree(uint64_t& hash, const engine::Transform& t) {
-    const engine::Vector3 p = t.Position();
-    const engine::Quaternion r = t.Rotation();
-    Mix(hash, {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
-    const engine::GameObject& go = *t.GetGameObject();
-    Mix(hash, {go.ActiveInHierarchy() ? 1 : 0});
-    if (const auto* fx = go.GetComponent<engine::ParticleSystem>()) {
-        for (const engine::Particle& particle : fx->Particles()) {
-            Mix(hash, {particle.position.x, particle.position.y, particle.position.z});
-        }
-    }
-    if (const auto* animator = go.GetComponent<engine::Animator>()) {
-        for (const engine::AnimatorParameter& parameter : animator->SetParameters()) {
-            Mix(hash, {parameter.id, parameter.value});
-        }
-    }
-    for (const engine::Transform* child : t.Children()) MixTree(hash, *child);
-}
 
 // Plays one level with one script (or none) and prints its frames and events.
 bool Trace(const std::string& levels, const std::string& level, const std::string& script, double seconds,
@@ -81,8 +48,7 @@ bool Trace(const std::string& levels, const std::string& level, const std::strin
             game.ReportEvents(events);
             for (int frame = 1; engine::Time::Now() + 1e-9 < seconds; ++frame) {
                 game.RunFrame();
-                uint64_t hash = 14695981039346656037ull;
-                for (const engine::GameObject* root : game.GetScene().Roots()) MixTree(hash, *root->GetTransform());
+                const uint64_t hash = engine::testing::SceneHash(game.GetScene(), {.activeInHierarchy = true});
                 std::printf("%s %s %d %016llx\n", level.c_str(), script.c_str(), frame,
                             static_cast<unsigned long long>(hash));
             }

@@ -2,14 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
 
 #include "game/cutting/TutorialViewer.h"
-#include "platform/render/Animator.h"
-#include "platform/render/ParticleSystem.h"
 #include "levels/SessionRun.h"
 #include "platform/time/Time.h"
+#include "support/SceneHash.h"
 
 using namespace levelstest;
 namespace fs = std::filesystem;
@@ -31,36 +29,6 @@ std::string WrongCutFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/ass
 // (and on other shapes of screen).
 const std::pair<int, int> SCREENS[] = {{720, 1280}, {1080, 1920}, {1440, 2560}, {1080, 2400}, {1536, 2048}};
 
-// FNV-1a over the bytes of a few numbers.
-template <class T>
-void Mix(uint64_t& hash, std::initializer_list<T> values) {
-    for (T v : values) {
-        unsigned char bytes[sizeof v];
-        std::memcpy(bytes, &v, sizeof v);
-        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
-    }
-}
-
-// The world pose of the object and everything below it, with their particles and
-// animator parameters (the hero's finish pose among them).
-void MixTree(uint64_t& hash, const engine::Transform& t) {
-    const engine::Vector3 p = t.Position();
-    const engine::Quaternion r = t.Rotation();
-    Mix(hash, {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
-    const engine::GameObject& go = *t.GetGameObject();
-    if (const auto* fx = go.GetComponent<engine::ParticleSystem>()) {
-        for (const engine::Particle& particle : fx->Particles()) {
-            Mix(hash, {particle.position.x, particle.position.y, particle.position.z});
-        }
-    }
-    if (const auto* animator = go.GetComponent<engine::Animator>()) {
-        for (const engine::AnimatorParameter& parameter : animator->SetParameters()) {
-            Mix(hash, {parameter.id, parameter.value});
-        }
-    }
-    for (const engine::Transform* child : t.Children()) MixTree(hash, *child);
-}
-
 // One hash per frame of the level's solution played in the main scene with this seed,
 // until two seconds after the win (the celebration and the finish pose under way).
 std::vector<uint64_t> FrameHashes(const std::string& level, uint64_t seed) {
@@ -72,9 +40,7 @@ std::vector<uint64_t> FrameHashes(const std::string& level, uint64_t seed) {
     while (engine::Time::Now() + 1e-9 < until) {
         run.session.RunFrame();
         if (run.Count("completed") == 1 && until == 20.0) until = engine::Time::Now() + 2.0;
-        uint64_t hash = 14695981039346656037ull;
-        for (const engine::GameObject* root : run.session.GetScene().Roots()) MixTree(hash, *root->GetTransform());
-        hashes.push_back(hash);
+        hashes.push_back(engine::testing::SceneHash(run.session.GetScene()));
     }
     return hashes;
 }
