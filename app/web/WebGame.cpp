@@ -71,10 +71,8 @@ void PlayFrame() {
     if (requests.restart && page->restartKey) page->restartKey->Press();
     // requests.quit is not for a page: a tab is left by closing it, and page.js saves then.
     const int fps = engine::Application::TargetFrameRate();
-    const double frameSeconds = page->pacer.NextFrameTime(fps);
-    // A script (?input=) is a replay in game time, as in the window: one fixed frame per drawn frame.
-    page->session.GetScene().RunFrame(
-        static_cast<float>(page->options.input.empty() ? frameSeconds : engine::Application::FixedFrameTime()));
+    // A script (?input=) replays in game time, as in the window.
+    page->session.GetScene().RunFrame(static_cast<float>(page->pacer.NextGameTime(fps, !page->options.input.empty())));
     window.Window().SwapBuffers();
     if (Done()) Finish(0);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/time/Time.h"
+
 namespace cutpath {
 
 namespace {
@@ -21,6 +23,11 @@ double FramePacer::NextFrameTime(int fps) {
     first_ = false;
     frameStart_ = now;
     return std::min(seconds, MAX_FRAME_SECONDS);
+}
+
+double FramePacer::NextGameTime(int fps, bool replay) {
+    const double seconds = NextFrameTime(fps);  // measured either way: the wait starts from it
+    return replay ? static_cast<double>(engine::Application::FixedFrameTime()) : seconds;
 }
 
 void FramePacer::WaitForFrameEnd(int fps) const {

@@ -13,6 +13,10 @@ public:
     FramePacer();
     // Seconds since the previous call (the first call: one frame at `fps`), at most MAX_FRAME_SECONDS.
     double NextFrameTime(int fps);
+    // Game seconds the frame advances: NextFrameTime, or one fixed frame (as the headless run
+    // steps) when `replay`: a script is a replay in game time, so a slow display (software GL
+    // under load) slows the picture, never the outcome.
+    double NextGameTime(int fps, bool replay);
     // Sleeps until one frame at `fps` (60 when fps <= 0) has passed since the last NextFrameTime.
     void WaitForFrameEnd(int fps) const;
 

@@ -75,11 +75,7 @@ int PlayWindowed(const std::vector<std::string>& args) {
         if (requests.resized) window.FollowDrawableSize();
         if (requests.restart) restartKey.Press();
         const int fps = engine::Application::TargetFrameRate();
-        const double frameSeconds = pacer.NextFrameTime(fps);
-        // A script is a replay in game time: each frame advances one fixed frame, as the headless
-        // run does, so a slow display (software GL under load) slows the picture, not the outcome.
-        session.GetScene().RunFrame(
-            static_cast<float>(options.input.empty() ? frameSeconds : engine::Application::FixedFrameTime()));
+        session.GetScene().RunFrame(static_cast<float>(pacer.NextGameTime(fps, !options.input.empty())));
         window.Window().SwapBuffers();
         if (engine::Application::QuitRequested() || RunLimitReached(options)) break;
         pacer.WaitForFrameEnd(fps);
