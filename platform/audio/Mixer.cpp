@@ -55,9 +55,43 @@ void Mixer::StartVoice(const AudioClip& clip, float gain, float pan) {
             chosen = &v;
         }
     }
+    if (chosen->clip) Release(*chosen);
     // Equal-power pan: both sides at 1/sqrt(2) in the middle.
     const float angle = (pan + 1.0f) * 0.25f * 3.14159265f;
     *chosen = Voice{&clip, 0, gain * std::cos(angle) * 1.41421356f, gain * std::sin(angle) * 1.41421356f};
+}
+
+void Mixer::Release(const Voice& stolen) {
+    // A free fading slot, else the one nearest silence.
+    Voice* slot = &releasing_[0];
+    for (Voice& r : releasing_) {
+        if (!r.clip) {
+            slot = &r;
+            break;
+        }
+        if (r.release < slot->release) slot = &r;
+    }
+    *slot = stolen;
+    slot->release = RELEASE_FRAMES;
+}
+
+bool Mixer::MixVoice(Voice& v, float* out, size_t frames) {
+    const float* s = v.clip->samples.data();
+    size_t count = std::min(frames, v.clip->Frames() - v.position);
+    if (v.release > 0) count = std::min(count, static_cast<size_t>(v.release));
+    const float fadeStep = v.release > 0 ? 1.0f / static_cast<float>(RELEASE_FRAMES) : 0.0f;
+    float fade = v.release > 0 ? static_cast<float>(v.release) * fadeStep : 1.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const float x = s[v.position + i] * fade;
+        out[i * 2] += x * v.left;
+        out[i * 2 + 1] += x * v.right;
+        fade -= fadeStep;
+    }
+    v.position += count;
+    if (v.release > 0) v.release -= static_cast<int>(count);
+    const bool over = v.position >= v.clip->Frames() || (fadeStep > 0.0f && v.release <= 0);
+    if (over) v = Voice{};
+    return !over;
 }
 
 void Mixer::GlideMusic(float target, float seconds, bool stop) {
@@ -92,21 +126,10 @@ void Mixer::Mix(float* out, int frames) {
     const size_t n = frames > 0 ? static_cast<size_t>(frames) : 0;
     std::fill(out, out + n * CHANNELS, 0.0f);
     int active = 0;
-    for (Voice& v : voices_) {
-        if (!v.clip) continue;
-        const float* s = v.clip->samples.data();
-        const size_t count = std::min(n, v.clip->Frames() - v.position);
-        for (size_t i = 0; i < count; ++i) {
-            const float x = s[v.position + i];
-            out[i * 2] += x * v.left;
-            out[i * 2 + 1] += x * v.right;
-        }
-        v.position += count;
-        if (v.position >= v.clip->Frames())
-            v.clip = nullptr;
-        else
-            ++active;
-    }
+    for (Voice& v : voices_)
+        if (v.clip && MixVoice(v, out, n)) ++active;
+    for (Voice& v : releasing_)
+        if (v.clip && MixVoice(v, out, n)) ++active;
     if (music_.clip) {
         const float* s = music_.clip->samples.data();
         const size_t length = music_.clip->Frames();
@@ -133,6 +156,7 @@ void Mixer::Mix(float* out, int frames) {
 void Mixer::Reset() {
     read_.store(written_.load(std::memory_order_acquire), std::memory_order_release);
     voices_.fill(Voice{});
+    releasing_.fill(Voice{});
     music_ = Music{};
     activeVoices_.store(0, std::memory_order_relaxed);
 }

@@ -10,7 +10,8 @@
 // that needs the puller stopped (Audio::StopAll locks the device around it).
 //
 // A request that finds the ring full is dropped (counted); a sound that finds every
-// voice busy takes the voice closest to its end. The mix goes through a soft limiter
+// voice busy takes the voice closest to its end, which fades out over RELEASE_FRAMES
+// rather than stopping dead (a step in the wave is heard as a click). The mix goes through a soft limiter
 // so that many sounds at once bend instead of clipping.
 
 #include <array>
@@ -27,6 +28,8 @@ public:
     static constexpr int CHANNELS = 2;                 // interleaved left, right
     static constexpr int MAX_VOICES = 24;              // sounds heard at once, besides the music
     static constexpr uint32_t COMMAND_CAPACITY = 128;  // requests between two pulls
+    static constexpr int RELEASE_FRAMES = 240;         // 5 ms: a stolen voice's fade to silence
+    static constexpr int MAX_RELEASES = 4;             // stolen voices fading at once
 
     Mixer() = default;
     Mixer(const Mixer&) = delete;
@@ -53,7 +56,7 @@ public:
     // ---- the device's side (one thread at a time) ----
     // Fills `frames` interleaved stereo frames.
     void Mix(float* out, int frames);
-    // Sounds and music playing (after the last Mix).
+    // Sounds (stolen ones still fading out included) and music playing (after the last Mix).
     int ActiveVoices() const { return activeVoices_.load(std::memory_order_relaxed); }
 
     // ---- with the puller stopped ----
@@ -74,6 +77,7 @@ private:
         const AudioClip* clip = nullptr;  // null: free
         size_t position = 0;              // next frame to play
         float left = 0.0f, right = 0.0f;  // gains
+        int release = 0;                  // frames of its fade-out left; 0: plays to its end
     };
     struct Music {
         const AudioClip* clip = nullptr;  // null: none
@@ -87,6 +91,8 @@ private:
     void Push(const Command& c);
     void Apply(const Command& c);
     void StartVoice(const AudioClip& clip, float gain, float pan);
+    void Release(const Voice& stolen);
+    static bool MixVoice(Voice& v, float* out, size_t frames);
     void GlideMusic(float target, float seconds, bool stop);
 
     std::array<Command, COMMAND_CAPACITY> ring_{};
@@ -98,6 +104,7 @@ private:
     std::atomic<int> activeVoices_{0};
     // Device side only:
     std::array<Voice, MAX_VOICES> voices_{};
+    std::array<Voice, MAX_RELEASES> releasing_{};  // stolen voices fading out
     Music music_;
 };
 

@@ -1,6 +1,6 @@
 // The mixer as a device pulls from it: sounds over one another, panning, the music
-// loop and its fades, muting, voice stealing, the limiter, a full request ring, and
-// no allocation for playing or mixing.
+// loop and its fades, muting, voice stealing and the stolen voice's fade, the limiter,
+// a full request ring, and no allocation for playing or mixing.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,28 @@ TEST(Mixer, ABusyMixerStealsTheVoiceClosestToItsEnd) {
     // The shortest (1000 frames) made way: after 1005 frames only the newcomer and the rest remain.
     const std::vector<float> out = Pull(m, 1005);
     EXPECT_NEAR(out[1004 * 2], 0.5f + 0.001f * static_cast<float>(Mixer::MAX_VOICES - 1), 1e-4f);
+}
+
+TEST(Mixer, AStolenVoiceFadesOutInsteadOfStoppingDead) {
+    Mixer m;
+    std::vector<AudioClip> clips;
+    for (int i = 0; i < Mixer::MAX_VOICES; ++i) clips.push_back(Constant(0.02f, 10000 + static_cast<size_t>(i)));
+    for (const AudioClip& c : clips) m.Play(c, 1.0f);
+    float previous = Pull(m, 1)[0];
+    const float full = 0.02f * static_cast<float>(Mixer::MAX_VOICES);  // below the limiter's knee
+    EXPECT_NEAR(previous, full, 1e-5f);
+    const AudioClip silence = Constant(0.0f, 5000);
+    m.Play(silence, 1.0f);
+    // Dropping a 0.02 voice at once would step the wave by 0.02; fading over 5 ms, by 0.02 / 240.
+    const std::vector<float> out = Pull(m, 2 * Mixer::RELEASE_FRAMES);
+    float largestStep = 0.0f;
+    for (int i = 0; i < 2 * Mixer::RELEASE_FRAMES; ++i) {
+        largestStep = std::max(largestStep, std::fabs(out[static_cast<size_t>(i) * 2] - previous));
+        previous = out[static_cast<size_t>(i) * 2];
+    }
+    EXPECT_LT(largestStep, 0.001f);
+    EXPECT_NEAR(out[static_cast<size_t>(Mixer::RELEASE_FRAMES + 10) * 2], full - 0.02f, 1e-5f);  // then gone
+    EXPECT_EQ(m.ActiveVoices(), Mixer::MAX_VOICES);  // the newcomer and the other 23
 }
 
 TEST(Mixer, TheLimiterBendsALoudMixBelowFullScale) {
