@@ -49,6 +49,24 @@ if(CUTPATH_SANITIZE)
   target_link_options(cutpath_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The linker: mold, else lld, else the compiler's own (GNU ld). An executable here takes in the
+# whole engine: under the sanitizers GNU ld spends ~1.3 s of CPU on each of the ~20 test
+# executables, mold a quarter of that. Not for the web build (emscripten's wasm-ld).
+if(NOT EMSCRIPTEN AND NOT DEFINED CUTPATH_LINKER)
+  include(CheckLinkerFlag)
+  foreach(candidate mold lld)
+    check_linker_flag(CXX "-fuse-ld=${candidate}" CUTPATH_HAVE_LINKER_${candidate})
+    if(CUTPATH_HAVE_LINKER_${candidate})
+      set(CUTPATH_LINKER ${candidate})
+      break()
+    endif()
+  endforeach()
+endif()
+set(CUTPATH_LINKER "${CUTPATH_LINKER}" CACHE STRING "The linker for -fuse-ld= (mold, lld; empty: the compiler's own)")
+if(CUTPATH_LINKER)
+  add_link_options(-fuse-ld=${CUTPATH_LINKER})
+endif()
+
 # cutpath_module(NAME SOURCES... DEPS ...): one static library of the engine or game,
 # rooted at the source tree so includes read "platform/core/Vector3.h".
 function(cutpath_module name)
@@ -56,6 +74,7 @@ function(cutpath_module name)
   add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC cutpath_options ${M_PUBLIC_DEPS} PRIVATE ${M_DEPS})
+  cutpath_use_pch(${name} engine)
 endfunction()
 
 # Components register themselves by name from static objects next to their
@@ -82,6 +101,7 @@ function(cutpath_test name)
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE cutpath_options ${T_LIBS} GTest::gtest GTest::gtest_main)
+  cutpath_use_pch(${name} tests)
   if(T_COMPONENT_LIBS)
     cutpath_link_components(${name} ${T_COMPONENT_LIBS})
   endif()
@@ -89,6 +109,50 @@ function(cutpath_test name)
     CUTPATH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CUTPATH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Precompiled headers: the standard headers that most sources include (~0.5 s of each source's
+# compile) for the engine, the game and the app (cutpath_use_pch(TARGET engine)), and GoogleTest
+# with them for the tests (cutpath_use_pch(TARGET tests); GoogleTest alone is ~0.7 s of each test
+# source under the sanitizers), parsed once a build instead of once a source. Each is made by
+# its own small target, cutpath_engine_pch or cutpath_tests_pch, with the shared compile options
+# and none of the users' definitions, so that every user takes it as it is: GCC refuses a header
+# compiled under another -D of a macro it looks at, and CMake's -Winvalid-pch with -Werror makes
+# that refusal a build error. SDL's pkg-config flags define _REENTRANT, which glibc's headers
+# look at (and otherwise ignore): the headers and all their users are compiled with it.
+# CUTPATH_PCH=OFF compiles every source on its own includes (the web build does: it is where a
+# missing #include shows). Off by default for GCC 12's optimised builds: there GCC reports
+# libstdc++'s own string copies (-Warray-bounds, -Wstringop-overflow, seen in 12 sources) once the
+# headers come precompiled, as it does not for the same headers parsed in place.
+set(_pch_default ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(_pch_default OFF)
+endif()
+option(CUTPATH_PCH "Precompiled standard and GoogleTest headers" ${_pch_default})
+set(CUTPATH_ENGINE_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <functional> <map> <memory>
+  <optional> <span> <string> <string_view> <unordered_map> <utility> <vector>)
+set(CUTPATH_TESTS_PCH_HEADERS ${CUTPATH_ENGINE_PCH_HEADERS} <gtest/gtest.h> <chrono> <fstream> <set> <sstream>)
+
+function(cutpath_use_pch target kind)
+  if(NOT CUTPATH_PCH)
+    return()
+  endif()
+  set(pch cutpath_${kind}_pch)
+  if(NOT TARGET ${pch})
+    string(TOUPPER ${kind} upper)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${pch}.cpp CONTENT "// compiled for the precompiled header ${pch}\n")
+    add_library(${pch} OBJECT ${PROJECT_BINARY_DIR}/${pch}.cpp)
+    target_link_libraries(${pch} PRIVATE cutpath_options)
+    if(kind STREQUAL "tests")
+      target_link_libraries(${pch} PRIVATE GTest::gtest)
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${CUTPATH_${upper}_PCH_HEADERS})
+    target_compile_definitions(${pch} PRIVATE _REENTRANT)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt.

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Cutpath needs to build, test and play; does nothing
 # when they are all present. Mesa's EGL and software GL let the game draw without a
-# display (screenshots, CI); Xvfb and xdotool run the windowed test on a virtual display. Uses apt-get as root, sudo otherwise, or prints the
-# exact command when neither is possible.
+# display (screenshots, CI); Xvfb and xdotool run the windowed test on a virtual display.
+# Ninja and mold make the builds faster (the build falls back to Make and GNU ld without
+# them). Uses apt-get as root, sudo otherwise, or prints the exact command when neither is
+# possible.
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build mold
   libgtest-dev libbenchmark-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
