@@ -120,10 +120,11 @@ endfunction()
 # compiled under another -D of a macro it looks at, and CMake's -Winvalid-pch with -Werror makes
 # that refusal a build error. SDL's pkg-config flags define _REENTRANT, which glibc's headers
 # look at (and otherwise ignore): the headers and all their users are compiled with it.
-# CUTPATH_PCH=OFF compiles every source on its own includes (the web build does: it is where a
-# missing #include shows). Off by default for GCC 12's optimised builds: there GCC reports
-# libstdc++'s own string copies (-Warray-bounds, -Wstringop-overflow, seen in 12 sources) once the
-# headers come precompiled, as it does not for the same headers parsed in place.
+# Off by default for GCC 12's optimised builds: there GCC reports libstdc++'s own string copies
+# (-Warray-bounds, -Wstringop-overflow, -Wstringop-overread: `"literal" + std::string`, as with
+# -Wrestrict above) in a dozen sources once the headers come precompiled, as it does not for the
+# same headers parsed in place. So the Release build compiles every source on its own includes
+# and is where a missing #include shows (CUTPATH_PCH=OFF does the same for any build).
 set(_pch_default ON)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
    AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")

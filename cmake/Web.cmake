@@ -7,7 +7,6 @@ set(CUTPATH_WEB ON)
 set(CUTPATH_TESTS OFF)
 set(CUTPATH_BENCH OFF)
 set(CUTPATH_WINDOWED OFF)
-set(CUTPATH_PCH OFF)  # every source on its own includes: the one build that shows a missing #include
 set(CUTPATH_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written (index.html at its root)")
 
 # nlohmann/json reports errors by exceptions: on at compile and link time for everything.
