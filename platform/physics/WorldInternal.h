@@ -66,6 +66,32 @@ inline btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// Bullet's pair cache with its room for broadphase pairs (boxes that overlap) reserved up front, so
+// that bodies coming together mid-level find the room there. The cache's hash table must be as
+// large as its pair array's capacity (a power of two: its mask); Bullet grows both together only
+// when the array grows, so both are sized here, while the cache is still empty.
+struct ReservedPairCache final : btHashedOverlappingPairCache {
+    static constexpr int PAIRS = 1024;  // a diorama's static and moving boxes overlap in a few hundred pairs
+    ReservedPairCache() {
+        getOverlappingPairArray().reserve(PAIRS);
+        m_hashTable.resize(PAIRS);
+        m_next.resize(PAIRS);
+        for (int i = 0; i < PAIRS; ++i) m_hashTable[i] = m_next[i] = BT_NULL_PAIR;
+    }
+};
+
+// Bullet's constraint solver with its scratch pools (the bodies, contacts and friction rows of one
+// solved group of islands) reserved at construction rather than grown the first time the pieces of a
+// cut pile up. The pools only grow; each step refills them within their room. The shipped levels
+// need at most 7 bodies and 47 contact points in a group; the room is about 90 KB per world.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    static constexpr int BODIES = 32;     // bodies of one group, Bullet's fixed body included
+    static constexpr int CONTACTS = 256;  // contact points of one group (up to 4 per touching pair)
+    static constexpr int JOINTS = 16;     // non-contact constraint rows (the game makes none)
+    ReservedSolver();
+};
+
 // Bullet's world, with the predictive contacts of its last step (the manifolds it makes for
 // fast bodies with continuous collision) droppable. Bullet keeps them in the dispatcher until
 // its next step and does not drop those of a body removed meanwhile, so a removed body would
@@ -90,8 +116,9 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     StepDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};  // does not own the cache
+    ReservedSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
 

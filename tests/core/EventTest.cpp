@@ -57,6 +57,71 @@ TEST(Event, RaisesOverTheListAsItWasWhenTheRaiseBegan) {
     EXPECT_EQ(e.Count(), 1u);
 }
 
+TEST(Event, ANestedRaiseSeesTheChangesOfTheOuterOneAndTheOuterOneKeepsItsList) {
+    std::vector<std::string> log;
+    Event<int> e;
+    EventToken self = 0, second = 0;
+    self = e.Subscribe([&](int depth) {
+        log.push_back("self@" + std::to_string(depth));
+        if (depth != 0) return;
+        e.Unsubscribe(second);  // the handler after this one
+        e.Invoke(1);            // without it
+        e.Unsubscribe(self);    // this one, while it runs
+        e.Subscribe([&](int d) { log.push_back("added@" + std::to_string(d)); });
+        e.Invoke(3);  // only the added handler is left
+    });
+    second = e.Subscribe([&](int depth) { log.push_back("second@" + std::to_string(depth)); });
+    e.Invoke(0);  // goes on over the list it began with: the second handler too
+    EXPECT_EQ(log, (std::vector<std::string>{"self@0", "self@1", "added@3", "second@0"}));
+    EXPECT_EQ(e.Count(), 1u);
+    log.clear();
+    e.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"added@2"}));
+}
+
+TEST(Event, HandlersRemovedDuringARaiseAreSkippedByTheNextAndCanBeSubscribedAgain) {
+    std::vector<std::string> log;
+    Receiver r;
+    r.log = &log;
+    r.name = "r";
+    Event<> e;
+    e.Subscribe([&] {
+        e.Unsubscribe(&r, &Receiver::OnA);
+        e.Clear();
+    });
+    e.Subscribe(&r, &Receiver::OnA);
+    e.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.A"}));
+    EXPECT_EQ(e.Count(), 0u);
+    log.clear();
+    e.Invoke();
+    EXPECT_TRUE(log.empty());
+    e.Subscribe(&r, &Receiver::OnB);
+    e.Unsubscribe(&r, &Receiver::OnA);  // already gone: no change
+    e.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.B"}));
+    EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST(Event, ACopyKeepsTheListItWasMadeWithWhenEitherSideChanges) {
+    std::vector<std::string> log;
+    Receiver a, b;
+    a.log = b.log = &log;
+    a.name = "a";
+    b.name = "b";
+    Event<> original;
+    original.Subscribe(&a, &Receiver::OnA);
+    Event<> copy = original;
+    copy.Subscribe(&b, &Receiver::OnB);
+    original.Unsubscribe(&a, &Receiver::OnA);
+    original.Invoke();
+    EXPECT_TRUE(log.empty());
+    copy.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.A", "b.B"}));
+    EXPECT_EQ(original.Count(), 0u);
+    EXPECT_EQ(copy.Count(), 2u);
+}
+
 TEST(Event, SkipsHandlersWhoseObjectHasDied) {
     std::vector<std::string> log;
     auto dead = std::make_unique<Receiver>();
