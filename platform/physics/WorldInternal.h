@@ -59,10 +59,11 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Contact pools sized for a diorama (tens of bodies, a few hundred touching pairs at most) rather than
 // Bullet's 4096 of each, which hold about 4 MB per world; past the pool Bullet takes from the heap.
+constexpr int CONTACT_POOL_SIZE = 512;  // manifolds, and collision algorithms, each
 inline btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
     return info;
 }
 
@@ -103,8 +104,12 @@ public:
 };
 
 // Bullet's dispatcher, counting the world's steps for the pair step (NearCallback).
+// Its list of live manifolds has room for the whole manifold pool from the start, so that a new
+// touching pair (or a query's passing one) never grows it mid-level.
 struct StepDispatcher : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit StepDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(CONTACT_POOL_SIZE);
+    }
     uintptr_t step = 0;  // steps begun; pairs note the step they were last tested in (in a pointer's room)
 };
 
