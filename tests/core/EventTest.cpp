@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -10,6 +11,8 @@ using namespace engine;
 
 namespace {
 struct Receiver : Object {
+    Receiver() = default;
+    Receiver(std::vector<std::string>* into, std::string called) : log(into), name(std::move(called)) {}
     std::vector<std::string>* log = nullptr;
     std::string name;
     void OnA() { log->push_back(name + ".A"); }
@@ -20,10 +23,7 @@ struct Receiver : Object {
 
 TEST(Event, MatchesOnObjectAndMethodAndRemovesTheLatestMatch) {
     std::vector<std::string> log;
-    Receiver r1, r2;
-    r1.log = r2.log = &log;
-    r1.name = "r1";
-    r2.name = "r2";
+    Receiver r1(&log, "r1"), r2(&log, "r2");
     Event<> e;
     e.Invoke();  // empty: nothing happens
     e.Subscribe(&r1, &Receiver::OnA);
@@ -38,9 +38,7 @@ TEST(Event, MatchesOnObjectAndMethodAndRemovesTheLatestMatch) {
 
 TEST(Event, RaisesOverTheListAsItWasWhenTheRaiseBegan) {
     std::vector<std::string> log;
-    Receiver r;
-    r.log = &log;
-    r.name = "r";
+    Receiver r(&log, "r");
     Event<int> e;
     EventToken late = 0;
     e.Subscribe([&](int v) {
@@ -81,9 +79,7 @@ TEST(Event, ANestedRaiseSeesTheChangesOfTheOuterOneAndTheOuterOneKeepsItsList) {
 
 TEST(Event, HandlersRemovedDuringARaiseAreSkippedByTheNextAndCanBeSubscribedAgain) {
     std::vector<std::string> log;
-    Receiver r;
-    r.log = &log;
-    r.name = "r";
+    Receiver r(&log, "r");
     Event<> e;
     e.Subscribe([&] {
         e.Unsubscribe(&r, &Receiver::OnA);
@@ -105,10 +101,7 @@ TEST(Event, HandlersRemovedDuringARaiseAreSkippedByTheNextAndCanBeSubscribedAgai
 
 TEST(Event, ACopyKeepsTheListItWasMadeWithWhenEitherSideChanges) {
     std::vector<std::string> log;
-    Receiver a, b;
-    a.log = b.log = &log;
-    a.name = "a";
-    b.name = "b";
+    Receiver a(&log, "a"), b(&log, "b");
     Event<> original;
     original.Subscribe(&a, &Receiver::OnA);
     Event<> copy = original;
@@ -124,12 +117,8 @@ TEST(Event, ACopyKeepsTheListItWasMadeWithWhenEitherSideChanges) {
 
 TEST(Event, SkipsHandlersWhoseObjectHasDied) {
     std::vector<std::string> log;
-    auto dead = std::make_unique<Receiver>();
-    dead->log = &log;
-    dead->name = "dead";
-    Receiver alive;
-    alive.log = &log;
-    alive.name = "alive";
+    auto dead = std::make_unique<Receiver>(&log, "dead");
+    Receiver alive(&log, "alive");
     Event<> e;
     e.Subscribe(dead.get(), &Receiver::OnA);
     e.Subscribe(&alive, &Receiver::OnA);
