@@ -74,6 +74,13 @@ bool MeshPass::Init(std::string& error) {
     glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // Touched once now (the first clear of new memory is slow on a software GL), with a flush
+        // so that it is done while the other programs compile.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glFlush();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         error = "the shadow map's framebuffer is not complete on this driver";

@@ -26,6 +26,8 @@ Renderer::Renderer(std::string assetDir)
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
+    // The first frame's largest picture (9 ms to decode), read on a worker while the programs compile.
+    textures_.Prefetch(SkyPass::DEFAULT_PICTURE);
     if (!font_.Load((std::filesystem::path(assetDir_) / FONT_PATH).string(), error)) return false;
     if (!(sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error) &&
           transition_.Init(error)))
@@ -39,18 +41,28 @@ bool Renderer::Init(std::string& error) {
     painter_.WarmUp(width, height);
     glDisable(GL_SCISSOR_TEST);
     transition_.WarmUp(width, height);
+    // The window's colour and depth buffers are new memory: a software GL's threads fault their pages
+    // in on the first clear (15-20 ms at 1080x1920). Cleared and flushed here, that is done while the
+    // scene loads rather than in the first frame; not before the warm-ups, as the transition's reads
+    // the window and would wait for it.
+    ClearWindow();
+    glFlush();
     return true;
+}
+
+void Renderer::ClearWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::Width(), Screen::Height());
+    glDepthMask(GL_TRUE);
+    const Color background = SkyPass::DEFAULT_ZENITH;
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::DrawFrame(Scene& scene) {
     const auto started = std::chrono::steady_clock::now();
     const int width = Screen::Width(), height = Screen::Height();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    const Color background = SkyPass::DEFAULT_ZENITH;
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearWindow();
 
     stats_ = {};
     Scene* previous = Scene::Active();
@@ -78,6 +90,7 @@ void Renderer::DrawFrame(Scene& scene) {
     Scene::SetActive(previous);
     stats_.uiQuads = canvasQuads + painter_.LastQuadCount();
 
+    if (framesDrawn_ == 0) textures_.DropUnusedPrefetches();  // the scene's sky has a picture of its own
     // After the first frame, one picture or text size the canvases will need per frame.
     if (framesDrawn_++ > 0 && (preparing_ || framesDrawn_ % RESCAN_EVERY_FRAMES == 0))
         preparing_ = PrepareOneForCanvases(scene, textures_, font_);
