@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
 
     // Start-up to the first frame, measured before anything else warms caches.
     const std::string firstLevel = (fs::path(assets) / "levels" / "01.json").string();
-    double startupMs = 0, beforeOpenMs = 0, frameMs = 0, finishMs = 0;
+    double startupMs = 0, beforeOpenMs = 0, frameMs = 0, drawMs = 0, finishMs = 0;
     OpenTimes open;
     int samples = 0;
     std::string driver;  // GL_RENDERER
@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
         glFinish();
         startupMs = Ms(Clock::now() - processStart);
         frameMs = Ms(frameIssued - frameStart);
+        drawMs = window.Renderer().LastStats().cpuMilliseconds;
         finishMs = Ms(Clock::now() - frameIssued);
         samples = window.Window().Multisamples();
         if (const GLubyte* name = glGetString(GL_RENDERER)) driver = reinterpret_cast<const char*>(name);
@@ -196,9 +197,9 @@ int main(int argc, char** argv) {
     std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n",
                 startupMs, o.width, o.height);
     std::printf(
-        "  of it: process %.1f, session %.1f, window and renderer %.1f, scene %.1f, first frame issued %.1f, "
-        "rasterised (glFinish) %.1f ms; %d MSAA samples (%s)\n",
-        beforeOpenMs, open.session, open.window, open.scene, frameMs, finishMs, samples, driver.c_str());
+        "  of it: process %.1f, session %.1f, window and renderer %.1f, scene %.1f, first frame issued %.1f "
+        "(drawing %.1f), rasterised (glFinish) %.1f ms; %d MSAA samples (%s)\n",
+        beforeOpenMs, open.session, open.window, open.scene, frameMs, drawMs, finishMs, samples, driver.c_str());
 
     const std::string level = o.levels ? firstLevel : o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
 
