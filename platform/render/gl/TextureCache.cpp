@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <vector>
 
 namespace engine::gl {
@@ -119,7 +120,12 @@ TextureCache::Picture TextureCache::Read(const std::string& file) {
 void TextureCache::Prefetch(const std::string& path) {
 #ifndef __EMSCRIPTEN__
     if (!IsSafeRelativePath(path) || textures_.count(path) || reading_.count(path)) return;
-    reading_.emplace(path, std::async(std::launch::async, Read, (std::filesystem::path(assetDir_) / path).string()));
+    try {
+        reading_.emplace(path,
+                         std::async(std::launch::async, Read, (std::filesystem::path(assetDir_) / path).string()));
+    } catch (const std::system_error&) {
+        // No thread to be had: the picture is read when first asked for.
+    }
 #else
     (void)path;
 #endif
