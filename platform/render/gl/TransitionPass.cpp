@@ -2,11 +2,18 @@
 
 #include "platform/render/gl/GlApi.h"
 
+#include <algorithm>
+
 #include "platform/render/ScreenTransition.h"
+#include "platform/render/gl/GlDriver.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/TextureCache.h"
 
 namespace engine::gl {
+
+namespace {
+constexpr size_t COPY_BAND_BYTES = size_t{256} << 10;  // the most a copy through memory holds at once
+}  // namespace
 
 TransitionPass::~TransitionPass() {
     Release();
@@ -18,6 +25,10 @@ bool TransitionPass::Init(std::string& error) {
     uProgress_ = program_.Uniform("uProgress");
     uAspect_ = program_.Uniform("uAspect");
     glGenVertexArrays(1, &vao_);
+    // A software GL blits with a program it compiles on first use (20-30 ms, the disk cache does
+    // not keep it) and copies through memory faster than it blits (1.7 ms against 3.5-5 ms for a
+    // 1080x1920 frame). Elsewhere the copy stays on the GPU.
+    copyThroughMemory_ = !GL_IS_ES && DrawsOnTheCpu();
     return true;
 }
 
@@ -40,12 +51,32 @@ void TransitionPass::Keep(int width, int height) {
         textureWidth_ = width;
         textureHeight_ = height;
     }
-    // Same size both sides, so a multisampled window resolves into the copy.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (copyThroughMemory_) {
+        CopyThroughMemory(width, height);
+    } else {
+        // Same size both sides, so a multisampled window resolves into the copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     held_ = true;
+}
+
+void TransitionPass::CopyThroughMemory(int width, int height) {
+    // A band of rows at a time: the same bytes as the blit, rows bottom first both sides.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int bandRows = std::clamp(static_cast<int>(COPY_BAND_BYTES / rowBytes), 1, height);
+    band_.resize(rowBytes * static_cast<size_t>(bandRows));  // allocates when the frame first grows only
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band_.data());
+    }
 }
 
 void TransitionPass::DrawKept(float progress, float aspect) {
