@@ -43,8 +43,8 @@ bool Renderer::Init(std::string& error) {
     transition_.WarmUp(width, height);
     // The window's colour and depth buffers are new memory: a software GL's threads fault their pages
     // in on the first clear (15-20 ms at 1080x1920). Cleared and flushed here, that is done while the
-    // scene loads rather than in the first frame; not before the warm-ups, as the transition's reads
-    // the window and would wait for it.
+    // scene loads rather than in the first frame; after the warm-ups, as the transition's (where it
+    // blits) reads the window and would wait for the clear.
     ClearWindow();
     glFlush();
     return true;

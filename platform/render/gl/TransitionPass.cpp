@@ -40,17 +40,21 @@ void TransitionPass::Release() {
     held_ = false;
 }
 
+void TransitionPass::MakeRoom(int width, int height) {
+    if (texture_ && textureWidth_ == width && textureHeight_ == height) return;
+    Release();
+    texture_ = UploadRgbaTexture(nullptr, width, height, false);  // room for a frame
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    textureWidth_ = width;
+    textureHeight_ = height;
+}
+
 void TransitionPass::Keep(int width, int height) {
-    if (!texture_ || textureWidth_ != width || textureHeight_ != height) {
-        Release();
-        texture_ = UploadRgbaTexture(nullptr, width, height, false);  // room for a frame
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-        textureWidth_ = width;
-        textureHeight_ = height;
-    }
+    MakeRoom(width, height);
     if (copyThroughMemory_) {
         CopyThroughMemory(width, height);
     } else {
@@ -101,7 +105,11 @@ int StandInSide(int side) { return side > 0 && (side & (side - 1)) == 0 ? 1 : 3;
 }  // namespace
 
 void TransitionPass::WarmUp(int width, int height) {
-    Keep(StandInSide(width), StandInSide(height));
+    const int w = StandInSide(width), h = StandInSide(height);
+    if (copyThroughMemory_)
+        MakeRoom(w, h);  // reading the window back compiles nothing (and would wait for its drawing)
+    else
+        Keep(w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     DrawKept(0.5f, 1.0f);

@@ -41,6 +41,8 @@ public:
     bool HoldsPicture() const { return held_; }
 
 private:
+    // The texture (and its framebuffer) for a frame of `width` x `height`, made anew when the size changes.
+    void MakeRoom(int width, int height);
     void Keep(int width, int height);
     // Keep's copy on a software GL: the window's rows read into memory and uploaded, band by band.
     void CopyThroughMemory(int width, int height);
