@@ -130,6 +130,11 @@ FontAtlas::Rung& FontAtlas::RungOf(int pixels) {
         rung->height *= 2;  // did not fit: twice as tall, again
         bitmap.assign(static_cast<size_t>(rung->width * rung->height), 0);
     }
+    // The packer fills rows from the top (row 0) down: the texture holds only the rows it used,
+    // and texture coordinates are made for that height.
+    int usedRows = 1;
+    for (const stbtt_packedchar& c : rung->chars) usedRows = std::max(usedRows, static_cast<int>(c.y1) + 1);
+    rung->height = std::min(rung->height, usedRows);
     rung->texture = UploadGlyphTexture(bitmap.data(), rung->width, rung->height);
     rungs_.push_back(std::move(rung));
     return *rungs_.back();
