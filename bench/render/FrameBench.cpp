@@ -24,6 +24,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +63,33 @@ long StatusKb(const std::string& key) {
         if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
     }
     return -1;
+}
+
+// The private (anonymous) pages of the process, split by where they lie: in the heap and anonymous
+// mappings (what the program and the driver allocate), or in mappings of library files (pages that
+// the loader wrote while relocating a library, chiefly the driver's compiler: fixed for every GL
+// program). From /proc/self/smaps; the two add up to RssAnon.
+struct PrivateSplit {
+    long allocatedKb = 0;  // [heap], [stack] and anonymous mappings
+    long librariesKb = 0;  // written pages of file mappings
+};
+
+PrivateSplit ReadPrivateSplit() {
+    PrivateSplit split;
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    bool fileBacked = false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode [path]": a path starting with '/' is a file.
+            const size_t slash = line.find(" /");
+            fileBacked = slash != std::string::npos;
+            continue;
+        }
+        if (line.rfind("Anonymous:", 0) == 0) (fileBacked ? split.librariesKb : split.allocatedKb) += std::stol(line.substr(10));
+    }
+    return split;
 }
 
 struct Options {
@@ -205,6 +233,7 @@ int main(int argc, char** argv) {
     // The windowed build's frames.
     std::vector<double> windowed, drawOnly;
     long playingPrivateKb = 0;
+    PrivateSplit playingSplit;
     size_t heapInUseKb = 0, heapFreeKb = 0;  // malloc's figures at the last windowed frame
     size_t items = 0, drawCalls = 0;
     {
@@ -223,6 +252,7 @@ int main(int argc, char** argv) {
             window.Window().SwapBuffers();
         }
         playingPrivateKb = StatusKb("RssAnon:");
+        playingSplit = ReadPrivateSplit();
         const struct mallinfo2 heap = mallinfo2();
         heapInUseKb = heap.uordblks / 1024 + heap.hblkhd / 1024;
         heapFreeKb = heap.fordblks / 1024;
@@ -249,6 +279,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("private memory at the last windowed frame: %ld kB (heap in use %zu kB, freed but held %zu kB)\n",
                 playingPrivateKb, heapInUseKb, heapFreeKb);
+    std::printf("  of it, heap and anonymous mappings %ld kB, libraries' pages written when loaded %ld kB\n",
+                playingSplit.allocatedKb, playingSplit.librariesKb);
 
     // The same level headless.
     std::vector<double> headless;
