@@ -45,7 +45,7 @@ in vec3 vLocalNormal;
 uniform vec4 uColor;
 uniform vec3 uInner;          // the material's second colour (cut faces, earth, mortar)
 uniform float uPatternScale;
-uniform int uVariant;         // 1 for the second pattern of a program that draws two
+uniform int uVariant;         // which of the patterns a program draws (0 its first)
 uniform vec3 uBoundsMin;      // the mesh's local bounds
 uniform vec3 uBoundsMax;
 uniform int uCutFace;         // 1 while the cut faces are drawn
@@ -204,16 +204,27 @@ vec3 Water(vec3 base, vec3 n) {
     return mix(base * (0.8 + 0.35 * streak), vec3(0.92, 0.97, 1.0), foam * 0.6);
 }
 
-// PATTERN is defined when the program is built: one program per SurfacePattern, but for pairs
-// alike enough to share one (stone and brick, plaster and leaves, water and metal), told apart
-// by uVariant with their own figures chosen as values, so a pixel runs little of the other's code.
+// PATTERN is defined when the program is built: one program per SurfacePattern, but for those
+// cheap or alike enough to share one (stone, brick and shingles; plaster and leaves; water and
+// metal), told apart by uVariant, where alike with their own figures chosen as values, so that a
+// pixel runs little of the others' code.
 vec3 Patterned(vec3 base, vec3 n, vec3 ln) {
 #if PATTERN == 1
     return Wood(base, ln);
 #elif PATTERN == 2
     return Planks(base, ln);
 #elif PATTERN == 3
-    // Stone; brick (uVariant 1) in world coordinates, with the mortar in the inner colour, no bevel.
+    // Stone; brick (uVariant 1) in world coordinates, with the mortar in the inner colour, no bevel;
+    // shingles (uVariant 2).
+    if (uVariant == 2) {
+        vec2 s = Across(vWorld, n) / uPatternScale;
+        float row = s.y / 0.42;
+        float x = s.x / 0.55 + 0.5 * mod(floor(row), 2.0);
+        float split = min(fract(x), 1.0 - fract(x)) * 0.55;
+        float shade = 0.72 + 0.32 * fract(row);
+        return base * shade * mix(0.6, 1.0, smoothstep(0.01, 0.03, split)) *
+               (0.92 + 0.1 * Hash(vec2(floor(x), floor(row))));
+    }
     bool brick = uVariant == 1;
     vec2 s = (brick ? Across(vWorld, n) : Across(vLocal, ln)) / uPatternScale;
     vec3 c = Courses(base, brick ? uInner : base * 0.55, s, brick ? 0.36 : 0.42, brick ? 0.82 : 0.75,
@@ -230,13 +241,6 @@ vec3 Patterned(vec3 base, vec3 n, vec3 ln) {
         return base * (0.62 + 0.62 * m);
     }
     return base * (0.92 + 0.08 * noise + 0.02 * sin(s.x * 37.0 + s.y * 29.0));
-#elif PATTERN == 7
-    vec2 s = Across(vWorld, n) / uPatternScale;
-    float row = s.y / 0.42;
-    float x = s.x / 0.55 + 0.5 * mod(floor(row), 2.0);
-    float split = min(fract(x), 1.0 - fract(x)) * 0.55;
-    float shade = 0.72 + 0.32 * fract(row);
-    return base * shade * mix(0.6, 1.0, smoothstep(0.01, 0.03, split)) * (0.92 + 0.1 * Hash(vec2(floor(x), floor(row))));
 #elif PATTERN == 9
     // Water; metal (uVariant 1).
     if (uVariant == 1) {
