@@ -22,6 +22,7 @@
 
 #include <epoxy/gl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +48,16 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME_BUDGET_MS = 33.0;  // the slowest frame a player should ever see
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the whole process (every thread: the rasteriser's too), ms.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -87,7 +98,8 @@ PrivateSplit ReadPrivateSplit() {
             fileBacked = slash != std::string::npos;
             continue;
         }
-        if (line.rfind("Anonymous:", 0) == 0) (fileBacked ? split.librariesKb : split.allocatedKb) += std::stol(line.substr(10));
+        if (line.rfind("Anonymous:", 0) == 0)
+            (fileBacked ? split.librariesKb : split.allocatedKb) += std::stol(line.substr(10));
     }
     return split;
 }
@@ -233,6 +245,7 @@ int main(int argc, char** argv) {
     // The windowed build's frames.
     std::vector<double> windowed, drawOnly;
     long playingPrivateKb = 0;
+    double cpuPerFrameMs = 0;  // CPU time of all threads over the windowed frames, per frame
     PrivateSplit playingSplit;
     size_t heapInUseKb = 0, heapFreeKb = 0;  // malloc's figures at the last windowed frame
     size_t items = 0, drawCalls = 0;
@@ -241,6 +254,7 @@ int main(int argc, char** argv) {
         cutpath::GameWindow window(session);
         OpenTimes ignored;
         if (!OpenOffscreen(session, window, o, level, dataDir, ignored)) return 1;
+        const double cpuStart = ProcessCpuMs();
         for (int i = 0; i < o.frames; ++i) {
             const Clock::time_point t0 = Clock::now();
             session.RunFrame();
@@ -251,6 +265,7 @@ int main(int argc, char** argv) {
             drawCalls = std::max(drawCalls, window.Renderer().LastStats().drawCalls);
             window.Window().SwapBuffers();
         }
+        cpuPerFrameMs = (ProcessCpuMs() - cpuStart) / std::max(o.frames, 1);
         playingPrivateKb = StatusKb("RssAnon:");
         playingSplit = ReadPrivateSplit();
         const struct mallinfo2 heap = mallinfo2();
@@ -266,6 +281,7 @@ int main(int argc, char** argv) {
     std::printf(
         "  of it, drawing on the CPU (DrawFrame, without waiting for the rasteriser): p50 %.2f ms, p99 %.2f ms\n",
         Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
+    std::printf("  CPU time of all threads (the rasteriser's included): %.2f ms a frame\n", cpuPerFrameMs);
     const auto worst = std::max_element(windowed.begin(), windowed.end());
     const long over = std::count_if(windowed.begin(), windowed.end(), [](double ms) { return ms > FRAME_BUDGET_MS; });
     std::printf("  slowest frame: %.2f ms (frame %ld, %.2f s of game time); %ld of %d frames over %.0f ms",

@@ -106,7 +106,7 @@ private:
             time = -1, camera = -1, hazeColor = -1, haze = -1, textured = -1, variant = -1;
     };
     LitUniforms u_[LIT_PROGRAM_COUNT];
-    int framesSet_[LIT_PROGRAM_COUNT] = {};  // the frame each program last had its frame's uniforms set
+    int framesSet_[LIT_PROGRAM_COUNT] = {};   // the frame each program last had its frame's uniforms set
     int variantSet_[LIT_PROGRAM_COUNT] = {};  // the uVariant each program holds
     int frame_ = 0;
     int current_ = -1;                 // the pattern in use in the lit pass
