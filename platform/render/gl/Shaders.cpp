@@ -215,7 +215,8 @@ vec3 Patterned(vec3 base, vec3 n, vec3 ln) {
     return Planks(base, ln);
 #elif PATTERN == 3
     // Stone; brick (uVariant 1) in world coordinates, with the mortar in the inner colour, no bevel;
-    // shingles (uVariant 2).
+    // shingles (uVariant 2); plain (uVariant 3).
+    if (uVariant == 3) return base;
     if (uVariant == 2) {
         vec2 s = Across(vWorld, n) / uPatternScale;
         float row = s.y / 0.42;
