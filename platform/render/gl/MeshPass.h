@@ -85,11 +85,11 @@ private:
     static constexpr int PATTERN_COUNT = static_cast<int>(SurfacePattern::Metal) + 1;
     // Lit programs: one per pattern, but for the pairs that share one (each program costs the
     // driver about 1.5 MB). Program k is built with PATTERN defined as LIT_PATTERN[k].
-    static constexpr int LIT_PROGRAM_COUNT = 6;
-    static constexpr int LIT_PATTERN[LIT_PROGRAM_COUNT] = {3, 1, 2, 4, 6, 9};
+    static constexpr int LIT_PROGRAM_COUNT = 5;
+    static constexpr int LIT_PATTERN[LIT_PROGRAM_COUNT] = {3, 1, 4, 6, 9};
     // Per pattern: its program, and its variant there (the shader's uVariant).
-    static constexpr int PROGRAM_OF_PATTERN[PATTERN_COUNT] = {0, 1, 2, 0, 3, 0, 4, 0, 4, 5, 5};
-    static constexpr int VARIANT_OF_PATTERN[PATTERN_COUNT] = {3, 0, 0, 0, 0, 1, 0, 2, 1, 0, 1};
+    static constexpr int PROGRAM_OF_PATTERN[PATTERN_COUNT] = {0, 1, 1, 0, 2, 0, 3, 0, 3, 4, 4};
+    static constexpr int VARIANT_OF_PATTERN[PATTERN_COUNT] = {3, 0, 1, 0, 0, 1, 0, 2, 1, 0, 1};
     GlProgram lit_[LIT_PROGRAM_COUNT];
     GlProgram shadow_;
     uint32_t shadowFbo_ = 0;

@@ -205,14 +205,14 @@ vec3 Water(vec3 base, vec3 n) {
 }
 
 // PATTERN is defined when the program is built: one program per SurfacePattern, but for those
-// cheap or alike enough to share one (stone, brick and shingles; plaster and leaves; water and
-// metal), told apart by uVariant, where alike with their own figures chosen as values, so that a
-// pixel runs little of the others' code.
+// cheap or alike enough to share one (plain, stone, brick and shingles; wood and planks; plaster
+// and leaves; water and metal), told apart by uVariant, where alike with their own figures chosen
+// as values, so that a pixel runs little of the others' code.
 vec3 Patterned(vec3 base, vec3 n, vec3 ln) {
 #if PATTERN == 1
+    // Wood; planks (uVariant 1).
+    if (uVariant == 1) return Planks(base, ln);
     return Wood(base, ln);
-#elif PATTERN == 2
-    return Planks(base, ln);
 #elif PATTERN == 3
     // Stone; brick (uVariant 1) in world coordinates, with the mortar in the inner colour, no bevel;
     // shingles (uVariant 2); plain (uVariant 3).
