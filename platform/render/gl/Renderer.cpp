@@ -19,7 +19,9 @@ namespace engine::gl {
 namespace {
 constexpr int PRUNE_EVERY_FRAMES = 120;  // how often the copies of dead meshes are freed
 // Free heap held past this many bytes goes back to the system at a prune: what the driver freed
-// after compiling the programs a frame first needed.
+// after compiling the programs a frame first needed, and its per-frame scratch. Pages given back
+// still count as free to malloc, so once past the limit this runs at every prune (0.5-1 ms at
+// 1080x1920, every two seconds).
 constexpr size_t HELD_HEAP_LIMIT = 2u << 20;
 constexpr int RESCAN_EVERY_FRAMES = 30;  // how often the canvases are looked over for what they will need
 }  // namespace
