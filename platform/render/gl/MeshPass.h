@@ -83,8 +83,8 @@ private:
     void UsePattern(int pattern);
 
     static constexpr int PATTERN_COUNT = static_cast<int>(SurfacePattern::Metal) + 1;
-    // Lit programs: one per pattern, but for the pairs that share one (each program costs the
-    // driver about 1.3 MB of memory). Program k is built with PATTERN defined as LIT_PATTERN[k].
+    // Lit programs: the patterns share five, those alike or cheap put together (each program costs
+    // the driver about 1.3 MB of memory). Program k is built with PATTERN defined as LIT_PATTERN[k].
     static constexpr int LIT_PROGRAM_COUNT = 5;
     static constexpr int LIT_PATTERN[LIT_PROGRAM_COUNT] = {3, 1, 4, 6, 9};
     // Per pattern: its program, and its variant there (the shader's uVariant).
