@@ -6,12 +6,15 @@
 //
 //   cmake --build build-rel --target game_bench && build-rel/bench/game/game_bench
 //
-// BM_SteadyFrames/0: level 07, after the cut: the pieces settling, the hero's turn and his walk up to the
-//   finish's door (frames 60 .. 112; he enters it at 113 and the level is won at 170).
-// BM_SteadyFrames/1: level 07, the completion screen idle, pieces at rest (frames 420 .. 719).
-//   Goal: allocsPerFrame 0. realTimeFactor: game time over CPU time, frames alone.
-//   (Frames where something starts still allocate: the cut, the pieces' first landings while Bullet's
-//   solver pools grow to the largest island yet, the completion screen.)
+// BM_SteadyFrames/N: level 07 played from frame N for the benchmark's iterations, one frame each.
+//   /60/iterations:53: after the cut: the pieces settling, the hero's turn and his walk up to the finish's
+//     door (frames 60 .. 112; he enters it at 113 and the level is won at 170).
+//   /420/iterations:300: the completion screen idle, pieces at rest (frames 420 .. 719).
+//   Goal for both: allocsPerFrame 0. realTimeFactor: game time over CPU time, frames alone.
+//   /60/iterations:660: the whole run after the cut has settled (frames 60 .. 719), for the record: the
+//     frames where something starts allocate in it (the win's analytics lines and save, the completion
+//     screen's sequence, Bullet's broadphase taking the pieces into its tree of resting boxes).
+//   (Frames where something starts still allocate: the cut, the win, a screen opening.)
 // BM_Cut: level 07, the frame the solution's swipe is released in (the block is split into its pieces) and
 //   the two after it (the pieces start, then get their push): allocsPerCut, only what the pieces own.
 // BM_Run60s: the largest shipped level (the most scene objects once loaded; its name is the label), its
@@ -99,9 +102,8 @@ const std::string& LargestLevel() {
 }
 
 void BM_SteadyFrames(benchmark::State& state) {
-    const bool idleScreen = state.range(0) == 1;
     Session session;
-    session.RunFrames(idleScreen ? 419 : 59);
+    session.RunFrames(static_cast<int>(state.range(0)) - 1);
     const uint64_t before = engine::bench::HeapAllocations();
     const double start = CpuSeconds();
     for (auto _ : state) session.game.RunFrame();
@@ -153,8 +155,9 @@ void BM_Run60s(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SteadyFrames)->Arg(0)->Iterations(53)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SteadyFrames)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrames)->Arg(60)->Iterations(53)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrames)->Arg(420)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrames)->Arg(60)->Iterations(660)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cut)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run60s)->Iterations(9)->Unit(benchmark::kMillisecond);
 

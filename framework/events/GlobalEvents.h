@@ -137,7 +137,7 @@ private:
     }
     void SafeCall(const T& eventData) const {
         if (m_eventBackingDelegate.Count() == 0) return;
-        m_eventBackingDelegate.Invoke(eventData);  // over a copy of the list; dead receivers skipped
+        m_eventBackingDelegate.Invoke(eventData);  // over the list as the raise found it; dead receivers skipped
     }
 
     static inline GlobalEvents* s_eventSystemInstance = nullptr;  // absent until first needed

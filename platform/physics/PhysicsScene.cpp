@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 // Most fixed steps one frame runs; a longer frame lets physics fall behind instead of spiralling.
 constexpr int MAX_STEPS_PER_FRAME = 8;
+// Behaviours on one object that a report's side holds without growing its list (objects with more
+// grow it once, when their collider registers).
+constexpr size_t RECEIVERS_RESERVED = 16;
 
 // A layer number 0..31 of an ignoreLayerPairs entry, or -1.
 int LayerOf(const FieldReader& r) {
@@ -61,12 +64,15 @@ const bool PHYSICS_SECTION_REGISTERED = [] {
 
 PhysicsScene::PhysicsScene(Scene& scene) : scene_(scene) {
     (void)PHYSICS_SECTION_REGISTERED;
+    reports_.reserve(TRIGGER_EVENTS_RESERVED);
+    receivers_.reserve(RECEIVERS_RESERVED);
     scene.AddSystem(FramePhase::Physics, this);
 }
 
 PhysicsScene::~PhysicsScene() { scene_.RemoveSystem(this); }
 
 void PhysicsScene::Register(Collider* c) {
+    receivers_.reserve(c->GetGameObject()->Components().size());  // a report's side: its object's behaviours
     colliders_.push_back(Ref<Collider>(c));
     mirrors_.push_back({c->GetTransform()->Position(), c->GetTransform()->Rotation(), c->GetGameObject()->Layer(),
                         dynamic_cast<CharacterController*>(c)});

@@ -2,12 +2,37 @@
 
 #include <cassert>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/physics/WorldInternal.h"
 
 namespace engine {
 namespace {
 
 constexpr Vector3 DEFAULT_GRAVITY{0.0f, -9.81f, 0.0f};
+
+// Bullet's island manager keeps its step lists (the awake manifolds, one island's bodies) private and
+// offers no way to size them. An explicit instantiation may name a private member (access is not
+// checked there): PrivateMember hands the member's pointer to MemberOf(tag), so the world can reserve
+// the lists up front like its other pools.
+template <class Tag, typename Tag::Type MEMBER>
+struct PrivateMember {
+    friend typename Tag::Type MemberOf(Tag) { return MEMBER; }
+};
+struct IslandManifolds {
+    using Type = btAlignedObjectArray<btPersistentManifold*> btSimulationIslandManager::*;
+    friend Type MemberOf(IslandManifolds);
+};
+struct IslandBodies {
+    using Type = btAlignedObjectArray<btCollisionObject*> btSimulationIslandManager::*;
+    friend Type MemberOf(IslandBodies);
+};
+template struct PrivateMember<IslandManifolds, &btSimulationIslandManager::m_islandmanifold>;
+template struct PrivateMember<IslandBodies, &btSimulationIslandManager::m_islandBodies>;
+
+// Room in the island manager's lists: awake touching pairs in a step, and bodies in one island.
+constexpr int ISLAND_MANIFOLDS_RESERVED = 256;
+constexpr int ISLAND_BODIES_RESERVED = 64;
 
 // Pair rules (see World.h): something must move, solids need a dynamic side.
 bool PairInteracts(const ColliderRecord& a, const ColliderRecord& b) {
@@ -28,7 +53,30 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return PairInteracts(*ra, *rb);
 }
 
+ReservedSolver::ReservedSolver() {
+    // One friction row per contact point (Bullet's default: one friction direction, no rolling friction).
+    m_tmpSolverBodyPool.reserve(BODIES);
+    m_tmpSolverContactConstraintPool.reserve(CONTACTS);
+    m_tmpSolverContactFrictionConstraintPool.reserve(CONTACTS);
+    m_tmpSolverNonContactConstraintPool.reserve(JOINTS);
+    m_orderTmpConstraintPool.reserve(CONTACTS);
+    m_orderFrictionConstraintPool.reserve(CONTACTS);
+    m_orderNonContactConstraintPool.reserve(JOINTS);
+    m_tmpConstraintSizesPool.reserve(JOINTS);
+}
+
 PhysicsWorld::Impl::Impl() {
+    previousPairs.reserve(TRIGGER_EVENTS_RESERVED);
+    currentPairs.reserve(TRIGGER_EVENTS_RESERVED);
+    events.reserve(TRIGGER_EVENTS_RESERVED);
+    pendingExits.reserve(TRIGGER_EVENTS_RESERVED);
+    btSimulationIslandManager& islands = *world.getSimulationIslandManager();
+    (islands.*MemberOf(IslandManifolds{})).reserve(ISLAND_MANIFOLDS_RESERVED);
+    (islands.*MemberOf(IslandBodies{})).reserve(ISLAND_BODIES_RESERVED);
+    // Each island goes to the solver by itself rather than gathered with others into a batch list (which
+    // Bullet grows on the heap and keeps out of reach). Islands share no moving body, so solving them
+    // one by one gives the same result.
+    world.getSolverInfo().m_minimumSolverBatchSize = 1;
     world.setGravity(ToBt(DEFAULT_GRAVITY));
     // Only moving objects need fresh boxes each step; everything else updates its box
     // when it is placed.

@@ -43,6 +43,11 @@ namespace engine {
 
 class CharacterMover;
 
+// Trigger reports (and overlapping trigger pairs) one step holds without growing a list: the world
+// reserves this room when it is made, and so may whoever copies the reports. A diorama has a handful
+// of triggers with a few colliders in each; past it the lists grow as vectors do.
+constexpr size_t TRIGGER_EVENTS_RESERVED = 64;
+
 // The simulated world of one scene: colliders, bodies, layers, triggers and queries.
 class PhysicsWorld {
 public:

@@ -59,12 +59,39 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Contact pools sized for a diorama (tens of bodies, a few hundred touching pairs at most) rather than
 // Bullet's 4096 of each, which hold about 4 MB per world; past the pool Bullet takes from the heap.
+constexpr int CONTACT_POOL_SIZE = 512;  // manifolds, and collision algorithms, each
 inline btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
     return info;
 }
+
+// Bullet's pair cache with its room for broadphase pairs (boxes that overlap) reserved up front, so
+// that bodies coming together mid-level find the room there. The cache's hash table must be as
+// large as its pair array's capacity (a power of two: its mask); Bullet grows both together only
+// when the array grows, so both are sized here, while the cache is still empty.
+struct ReservedPairCache final : btHashedOverlappingPairCache {
+    static constexpr int PAIRS = 1024;  // a diorama's static and moving boxes overlap in a few hundred pairs
+    ReservedPairCache() {
+        getOverlappingPairArray().reserve(PAIRS);
+        m_hashTable.resize(PAIRS);
+        m_next.resize(PAIRS);
+        for (int i = 0; i < PAIRS; ++i) m_hashTable[i] = m_next[i] = BT_NULL_PAIR;
+    }
+};
+
+// Bullet's constraint solver with its scratch pools (the bodies, contacts and friction rows of one
+// solved group of islands) reserved at construction rather than grown the first time the pieces of a
+// cut pile up. The pools only grow; each step refills them within their room. The shipped levels
+// need at most 7 bodies and 47 contact points in a group; the room is about 90 KB per world.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    static constexpr int BODIES = 32;     // bodies of one group, Bullet's fixed body included
+    static constexpr int CONTACTS = 256;  // contact points of one group (up to 4 per touching pair)
+    static constexpr int JOINTS = 16;     // non-contact constraint rows (the game makes none)
+    ReservedSolver();
+};
 
 // Bullet's world, with the predictive contacts of its last step (the manifolds it makes for
 // fast bodies with continuous collision) droppable. Bullet keeps them in the dispatcher until
@@ -77,8 +104,12 @@ public:
 };
 
 // Bullet's dispatcher, counting the world's steps for the pair step (NearCallback).
+// Its list of live manifolds has room for the whole manifold pool from the start, so that a new
+// touching pair (or a query's passing one) never grows it mid-level.
 struct StepDispatcher : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit StepDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(CONTACT_POOL_SIZE);
+    }
     uintptr_t step = 0;  // steps begun; pairs note the step they were last tested in (in a pointer's room)
 };
 
@@ -90,8 +121,9 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     StepDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};  // does not own the cache
+    ReservedSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
 

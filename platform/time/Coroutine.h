@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/time/CoroutineFrames.h"
 
 namespace engine {
 
@@ -35,6 +36,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from the recycled blocks of CoroutineFrames, not straight from the heap.
+        static void* operator new(size_t bytes) { return CoroutineFrames::Allocate(bytes); }
+        static void operator delete(void* frame, size_t bytes) { CoroutineFrames::Free(frame, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

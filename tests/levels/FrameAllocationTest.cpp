@@ -1,6 +1,7 @@
 // Steady frames allocate nothing: shipped levels played with their solutions, counted through the
 // global operator new and Bullet's allocator hook, over frames where the hero walks pushing a crate (the
-// level in data/push-crate.json) with the pieces at rest, and where the completion screen of level 07
+// level in data/push-crate.json) with the pieces at rest, where the pieces of level 07's cut settle and
+// its hero turns and walks to the door (through the door's trigger), and where its completion screen
 // stands idle.
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ TEST(FrameAllocation, SteadyFramesOfTheLargestLevelAllocateNothing) {
     levelstest::SessionRun run;
     ASSERT_TRUE(run.Start(levels + "07.json", levels + "07.solution.jsonl")) << run.error;
     int frame = 0;
+    EXPECT_EQ(AllocationsOverFrames(run, frame, 60, 112), 0) << "pieces settling, the hero's turn and walk to the door";
     EXPECT_EQ(AllocationsOverFrames(run, frame, 420, 719), 0) << "completion screen idle";
     EXPECT_EQ(run.Count("completed"), 1);
 }

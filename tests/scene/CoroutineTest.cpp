@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -21,6 +25,16 @@ public:
         g_log.push_back(name + "@" + std::to_string(Time::FrameCount()));
         co_await WaitForNextFrame{};
         g_log.push_back(name + "@" + std::to_string(Time::FrameCount()));
+    }
+    // A sequence whose frame holds `Bytes` of its own across a wait, written before and read after it.
+    template <size_t Bytes>
+    Coroutine Holding(int tag, float seconds) {
+        std::array<unsigned char, Bytes> mine;
+        mine.fill(static_cast<unsigned char>(tag));
+        co_await WaitForSeconds(seconds);
+        size_t same = 0;
+        for (unsigned char b : mine) same += b == static_cast<unsigned char>(tag) ? 1 : 0;
+        g_log.push_back(std::to_string(tag) + (same == Bytes ? ".kept" : ".lost"));
     }
     Coroutine StopsItself() {
         co_await WaitForSeconds(0.1f);
@@ -85,4 +99,26 @@ TEST_F(CoroutineTest, DeactivatingTheObjectEndsItsSequences) {
     seq->GetGameObject()->SetActive(true);
     Frames(3);
     EXPECT_EQ(g_log, (std::vector<std::string>{"z.begin"}));
+}
+
+// Frames of every size, more at once than the recycled blocks of a size (the heap serves the rest), each
+// keeping its own bytes across its wait, ended in an order other than their start's; then a second round
+// over the storage the first gave back.
+TEST_F(CoroutineTest, ManySequencesOfEverySizeAtOnceKeepTheirOwnState) {
+    for (const float seconds : {0.5f, 0.3f}) {
+        g_log.clear();
+        int started = 0;
+        for (int i = 0; i < 80; ++i) {
+            const float wait = i % 2 == 0 ? seconds : seconds - 0.1f;  // every other one ends a frame sooner
+            seq->StartCoroutine(seq->Holding<16>(started++ % 250, wait));
+            seq->StartCoroutine(seq->Holding<400>(started++ % 250, wait));
+            if (i % 2 == 0) seq->StartCoroutine(seq->Holding<900>(started++ % 250, wait));
+            if (i % 8 == 0) seq->StartCoroutine(seq->Holding<4000>(started++ % 250, wait));
+        }
+        EXPECT_EQ(scene.Coroutines().Count(), static_cast<size_t>(started));
+        Frames(6);
+        ASSERT_EQ(g_log.size(), static_cast<size_t>(started));
+        for (const std::string& line : g_log) EXPECT_EQ(line.substr(line.find('.')), ".kept") << line;
+        EXPECT_EQ(scene.Coroutines().Count(), 0u);
+    }
 }
