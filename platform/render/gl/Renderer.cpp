@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/HeapRelease.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenTransition.h"
@@ -17,6 +18,11 @@ namespace engine::gl {
 
 namespace {
 constexpr int PRUNE_EVERY_FRAMES = 120;  // how often the copies of dead meshes are freed
+// Free heap held past this many bytes goes back to the system at a prune: what the driver freed
+// after compiling the programs a frame first needed, and its per-frame scratch. Pages given back
+// still count as free to malloc, so once past the limit this runs at every prune (0.5-1 ms at
+// 1080x1920, every two seconds).
+constexpr size_t HELD_HEAP_LIMIT = 2u << 20;
 constexpr int RESCAN_EVERY_FRAMES = 30;  // how often the canvases are looked over for what they will need
 }  // namespace
 
@@ -97,6 +103,7 @@ void Renderer::DrawFrame(Scene& scene) {
 
     if (++framesSincePrune_ >= PRUNE_EVERY_FRAMES) {
         meshes_.Prune();
+        ReleaseHeldHeap(HELD_HEAP_LIMIT);
         framesSincePrune_ = 0;
     }
     stats_.cpuMilliseconds =
