@@ -38,6 +38,7 @@ void TransitionPass::Release() {
     fbo_ = texture_ = 0;
     textureWidth_ = textureHeight_ = 0;
     held_ = false;
+    band_ = {};  // its memory too, until a frame is kept again
 }
 
 void TransitionPass::MakeRoom(int width, int height) {
