@@ -72,7 +72,7 @@ void TransitionPass::CopyThroughMemory(int width, int height) {
     // A band of rows at a time: the same bytes as the blit, rows bottom first both sides.
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     const int bandRows = std::clamp(static_cast<int>(COPY_BAND_BYTES / rowBytes), 1, height);
-    band_.resize(rowBytes * static_cast<size_t>(bandRows));  // allocates when the frame first grows only
+    band_.resize(rowBytes * static_cast<size_t>(bandRows));  // allocates on the first copy of a kept picture only
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
