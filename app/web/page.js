@@ -124,7 +124,9 @@
     pauseMs: 1000,        // longer intervals are pauses (a hidden tab), not slow frames
     step: 1.25,           // the most the ratio rises at once
   };
-  const scaling = { scale: 1, ceiling: 1, risen: false, since: 0, count: 0, sum: 0, pointers: new Set() };
+  // resizePending: a new ratio waits for the start of the next frame (see setScale)
+  const scaling = { scale: 1, ceiling: 1, risen: false, since: 0, count: 0, sum: 0, pointers: new Set(),
+                    resizePending: false };
   const minScale = () => Math.min(1, 1 / nativeRatio());
   Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: () => nativeRatio() * scaling.scale });
   window.addEventListener("pointerdown", (e) => scaling.pointers.add(e.pointerId), true);
@@ -138,7 +140,16 @@
     scaling.sum = 0;
     if (Math.abs(scale - scaling.scale) < 0.01) return;
     scaling.scale = scale;
-    window.dispatchEvent(new Event("resize"));  // SDL reads the ratio again and resizes the buffer
+    scaling.resizePending = true;
+  }
+  // SDL reads the ratio again on a resize event and resizes the drawing buffer then and there,
+  // which clears it. Raised after a frame, the browser would show that empty buffer (a black
+  // frame) until the next one; raised as the next frame begins, the game draws into the new
+  // buffer before the browser shows it.
+  function applyPendingScale() {
+    if (!scaling.resizePending) return;
+    scaling.resizePending = false;
+    window.dispatchEvent(new Event("resize"));
   }
   // One frame's interval; now and then a verdict on the ratio.
   function judgeScale(interval, now) {
@@ -168,6 +179,7 @@
   let frames = 0, frameStart = 0, lastStart = 0;
   Module.preMainLoop = () => {
     frameStart = performance.now();
+    applyPendingScale();
   };
   Module.postMainLoop = () => {
     const now = performance.now();

@@ -22,8 +22,10 @@
 
 #include <epoxy/gl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +49,16 @@ constexpr double FRAME_BUDGET_MS = 33.0;  // the slowest frame a player should e
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time of the whole process (every thread: the rasteriser's too), ms.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -62,6 +74,34 @@ long StatusKb(const std::string& key) {
         if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
     }
     return -1;
+}
+
+// The private (anonymous) pages of the process, split by where they lie: in the heap and anonymous
+// mappings (what the program and the driver allocate), or in mappings of library files (pages that
+// the loader wrote while relocating a library, chiefly the driver's compiler: fixed for every GL
+// program). From /proc/self/smaps; the two add up to RssAnon.
+struct PrivateSplit {
+    long allocatedKb = 0;  // [heap], [stack] and anonymous mappings
+    long librariesKb = 0;  // written pages of file mappings
+};
+
+PrivateSplit ReadPrivateSplit() {
+    PrivateSplit split;
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    bool fileBacked = false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode [path]": a path starting with '/' is a file.
+            const size_t slash = line.find(" /");
+            fileBacked = slash != std::string::npos;
+            continue;
+        }
+        if (line.rfind("Anonymous:", 0) == 0)
+            (fileBacked ? split.librariesKb : split.allocatedKb) += std::stol(line.substr(10));
+    }
+    return split;
 }
 
 struct Options {
@@ -172,7 +212,7 @@ int main(int argc, char** argv) {
 
     // Start-up to the first frame, measured before anything else warms caches.
     const std::string firstLevel = (fs::path(assets) / "levels" / "01.json").string();
-    double startupMs = 0, beforeOpenMs = 0, frameMs = 0, finishMs = 0;
+    double startupMs = 0, beforeOpenMs = 0, frameMs = 0, drawMs = 0, finishMs = 0;
     OpenTimes open;
     int samples = 0;
     std::string driver;  // GL_RENDERER
@@ -187,6 +227,7 @@ int main(int argc, char** argv) {
         glFinish();
         startupMs = Ms(Clock::now() - processStart);
         frameMs = Ms(frameIssued - frameStart);
+        drawMs = window.Renderer().LastStats().cpuMilliseconds;
         finishMs = Ms(Clock::now() - frameIssued);
         samples = window.Window().Multisamples();
         if (const GLubyte* name = glGetString(GL_RENDERER)) driver = reinterpret_cast<const char*>(name);
@@ -196,15 +237,17 @@ int main(int argc, char** argv) {
     std::printf("start-up to first frame: %.1f ms (%dx%d, first level, process start to the first frame finished)\n",
                 startupMs, o.width, o.height);
     std::printf(
-        "  of it: process %.1f, session %.1f, window and renderer %.1f, scene %.1f, first frame issued %.1f, "
-        "rasterised (glFinish) %.1f ms; %d MSAA samples (%s)\n",
-        beforeOpenMs, open.session, open.window, open.scene, frameMs, finishMs, samples, driver.c_str());
+        "  of it: process %.1f, session %.1f, window and renderer %.1f, scene %.1f, first frame issued %.1f "
+        "(drawing %.1f), rasterised (glFinish) %.1f ms; %d MSAA samples (%s)\n",
+        beforeOpenMs, open.session, open.window, open.scene, frameMs, drawMs, finishMs, samples, driver.c_str());
 
     const std::string level = o.levels ? firstLevel : o.level.empty() ? LargestLevel(assets, dataDir) : o.level;
 
     // The windowed build's frames.
     std::vector<double> windowed, drawOnly;
     long playingPrivateKb = 0;
+    double cpuPerFrameMs = 0;  // CPU time of all threads over the windowed frames, per frame
+    PrivateSplit playingSplit;
     size_t heapInUseKb = 0, heapFreeKb = 0;  // malloc's figures at the last windowed frame
     size_t items = 0, drawCalls = 0;
     {
@@ -212,6 +255,7 @@ int main(int argc, char** argv) {
         cutpath::GameWindow window(session);
         OpenTimes ignored;
         if (!OpenOffscreen(session, window, o, level, dataDir, ignored)) return 1;
+        const double cpuStart = ProcessCpuMs();
         for (int i = 0; i < o.frames; ++i) {
             const Clock::time_point t0 = Clock::now();
             session.RunFrame();
@@ -222,7 +266,9 @@ int main(int argc, char** argv) {
             drawCalls = std::max(drawCalls, window.Renderer().LastStats().drawCalls);
             window.Window().SwapBuffers();
         }
+        cpuPerFrameMs = (ProcessCpuMs() - cpuStart) / std::max(o.frames, 1);
         playingPrivateKb = StatusKb("RssAnon:");
+        playingSplit = ReadPrivateSplit();
         const struct mallinfo2 heap = mallinfo2();
         heapInUseKb = heap.uordblks / 1024 + heap.hblkhd / 1024;
         heapFreeKb = heap.fordblks / 1024;
@@ -236,6 +282,7 @@ int main(int argc, char** argv) {
     std::printf(
         "  of it, drawing on the CPU (DrawFrame, without waiting for the rasteriser): p50 %.2f ms, p99 %.2f ms\n",
         Percentile(drawOnly, 0.5), Percentile(drawOnly, 0.99));
+    std::printf("  CPU time of all threads (the rasteriser's included): %.2f ms a frame\n", cpuPerFrameMs);
     const auto worst = std::max_element(windowed.begin(), windowed.end());
     const long over = std::count_if(windowed.begin(), windowed.end(), [](double ms) { return ms > FRAME_BUDGET_MS; });
     std::printf("  slowest frame: %.2f ms (frame %ld, %.2f s of game time); %ld of %d frames over %.0f ms",
@@ -249,6 +296,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("private memory at the last windowed frame: %ld kB (heap in use %zu kB, freed but held %zu kB)\n",
                 playingPrivateKb, heapInUseKb, heapFreeKb);
+    std::printf("  of it, heap and anonymous mappings %ld kB, libraries' pages written when loaded %ld kB\n",
+                playingSplit.allocatedKb, playingSplit.librariesKb);
 
     // The same level headless.
     std::vector<double> headless;

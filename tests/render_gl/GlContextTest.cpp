@@ -13,6 +13,7 @@
 
 #include "platform/render/gl/GlWindow.h"
 #include "platform/render/gl/TextureCache.h"
+#include "render_gl/OffscreenGame.h"
 
 namespace rendergl {
 namespace {
@@ -85,6 +86,47 @@ TEST(MipmapChain, EachLevelIsTheAlphaWeightedMeanOfTheOneAbove) {
     EXPECT_NEAR(level2[0], (255 * 0.75 + 128) / 1.75, 1.0);
     EXPECT_NEAR(level2[1], 128 / 1.75, 1.0);
     glDeleteTextures(1, &texture);
+}
+
+// Level 0 of `texture` as RGBA8 rows.
+std::vector<unsigned char> TexturePixels(uint32_t texture, const engine::Vector2& size) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+TEST(TextureCachePrefetch, APictureReadAheadIsTheOneReadWhenFirstAskedFor) {
+    engine::gl::GlWindow window;
+    OpenWindow(window, 0);
+    struct Case {
+        const char* path;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"sprites/sky_clouds.png", true},  // the sky's own picture, read ahead by the renderer
+        {"sprites/hand.png", true},
+        {"sprites/no_such_picture.png", false},  // white, as when read on first use
+        {"../assets/sprites/hand.png", false},   // refused before any read
+    };
+    for (const Case& c : cases) {
+        engine::gl::TextureCache ahead(AssetPath("")), plain(AssetPath(""));
+        ahead.Prefetch(c.path);
+        ahead.Prefetch(c.path);  // a second ask reads nothing more
+        const uint32_t read = ahead.Get(c.path), wanted = plain.Get(c.path);
+        EXPECT_EQ(read == ahead.White(), !c.readable) << c.path;
+        EXPECT_EQ(ahead.SizeOf(c.path), plain.SizeOf(c.path)) << c.path;
+        if (!c.readable) continue;
+        EXPECT_EQ(TexturePixels(read, ahead.SizeOf(c.path)), TexturePixels(wanted, plain.SizeOf(c.path))) << c.path;
+    }
+    // A read ahead nobody asks for is dropped; the picture is then read when first asked for.
+    engine::gl::TextureCache cache(AssetPath(""));
+    cache.Prefetch("sprites/hand.png");
+    cache.DropUnusedPrefetches();
+    EXPECT_FALSE(cache.Has("sprites/hand.png"));
+    EXPECT_NE(cache.Get("sprites/hand.png"), cache.White());
+    EXPECT_EQ(cache.SizeOf("sprites/hand.png"), (engine::Vector2{256.0f, 256.0f}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The small pieces of the windowed build that need no display: window sizing, the
-// pointer's pixel mapping, text decoding, sprite paths and normal matrices.
+// pointer's pixel mapping, text decoding, sprite paths, the pictures' memory and normal matrices.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/GlMath.h"
 #include "platform/render/gl/GlWindow.h"
+#include "platform/render/gl/PictureMemory.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -60,6 +61,50 @@ TEST(SpritePaths, OnlyRelativePathsInsideTheAssetFolder) {
         EXPECT_TRUE(engine::gl::TextureCache::IsSafeRelativePath(ok)) << ok;
     for (const char* bad : {"", "/etc/passwd", "../secret.png", "sprites/../../x.png", ".."})
         EXPECT_FALSE(engine::gl::TextureCache::IsSafeRelativePath(bad)) << bad;
+}
+
+// Fills `size` bytes of `block` with a pattern that depends on `seed`; checks it.
+void Fill(void* block, size_t size, unsigned seed) {
+    auto* bytes = static_cast<unsigned char*>(block);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 31 + seed);
+}
+bool Holds(const void* block, size_t size, unsigned seed) {
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] != static_cast<unsigned char>(i * 31 + seed)) return false;
+    }
+    return true;
+}
+
+TEST(PictureMemory, BlocksKeepTheirBytesAcrossGrowingAndShrinkingOnEitherSideOfTheMappedSize) {
+    constexpr size_t MAPPED = engine::gl::PICTURE_MAP_BYTES;
+    struct Case {
+        size_t from, to;
+    };
+    const Case cases[] = {
+        {100, 5000},               // malloc's both sides
+        {60000, MAPPED * 3},       // a decoder's growing buffer: from malloc into a mapping
+        {MAPPED, MAPPED * 2 + 1},  // mapping to mapping
+        {MAPPED * 2, 4000},        // back below
+        {0, 64},                   // an empty block grows
+    };
+    for (const Case& c : cases) {
+        void* block = engine::gl::PictureAlloc(c.from);
+        ASSERT_NE(block, nullptr) << c.from;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << c.from;
+        Fill(block, c.from, 7);
+        void* moved = engine::gl::PictureRealloc(block, c.to);
+        ASSERT_NE(moved, nullptr) << c.from << " -> " << c.to;
+        EXPECT_TRUE(Holds(moved, std::min(c.from, c.to), 7)) << c.from << " -> " << c.to;
+        Fill(moved, c.to, 9);  // the whole new size is writable
+        EXPECT_TRUE(Holds(moved, c.to, 9));
+        engine::gl::PictureFree(moved);
+    }
+    void* fresh = engine::gl::PictureRealloc(nullptr, MAPPED);  // as realloc: null allocates
+    ASSERT_NE(fresh, nullptr);
+    Fill(fresh, MAPPED, 3);
+    engine::gl::PictureFree(fresh);
+    engine::gl::PictureFree(nullptr);
 }
 
 TEST(GlMath, NormalMatrixUndoesNonUniformScale) {

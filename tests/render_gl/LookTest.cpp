@@ -1,6 +1,7 @@
 // The shipped look, measured on drawn frames: the heads-up labels stand out from every
 // backdrop, the end-of-level screens leave the hero in view, a nine-slice panel keeps
-// its corners whatever its size, and the next level opens out of the old picture.
+// its corners whatever its size, the next level opens out of the old picture, and every
+// surface pattern draws a look of its own.
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,33 @@ TEST(Look, TheNextLevelOpensOutOfTheOldPicture) {
     EXPECT_LT(MeanDifference(opening, old, corner), 0.01f) << "the corner should still show the old picture";
     EXPECT_GT(MeanDifference(opening, opened, corner), 0.01f) << "the corner should change once the new level is open";
     EXPECT_LT(MeanDifference(opening, opened, middle), 0.02f) << "the middle should already show the new level";
+}
+
+// One box in one place, drawn in each surface pattern in turn (the same colours): every pattern
+// looks unlike every other, those that share a lit program among them.
+TEST(Look, EverySurfacePatternDrawsALookOfItsOwn) {
+    const char* const patterns[] = {"plain",   "wood",     "planks", "stone", "ground", "brick",
+                                    "plaster", "shingles", "leaves", "water", "metal"};
+    OffscreenGame game;
+    game.Open(DataPath("patterns.json"), "", W, H);
+    for (const char* pattern : patterns) game.Find(std::string("Box.") + pattern)->SetActive(false);
+    std::vector<Picture> pictures;
+    for (const char* pattern : patterns) {
+        engine::GameObject* box = game.Find(std::string("Box.") + pattern);
+        box->SetActive(true);
+        game.RunUntil(engine::Time::Now() + 0.02);
+        pictures.push_back(game.Capture());
+        pictures.back().SaveIfAsked(std::string("pattern-") + pattern);
+        box->SetActive(false);
+    }
+    const engine::Vector3 centre = game.Project(engine::Vector3::Zero());
+    const PixelRect box = Around(centre, 60);  // inside the box's two sides
+    for (size_t a = 0; a < pictures.size(); ++a) {
+        EXPECT_GT(CountPixels(pictures[a], box, [](const engine::Color& c) { return c.r > c.b; }), box.Area() / 2)
+            << patterns[a] << ": the box should fill the middle";
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_GT(MeanDifference(pictures[a], pictures[b], box), 0.01f) << patterns[a] << " and " << patterns[b];
+    }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include "platform/core/WholeFile.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <cstdint>
 #include <iterator>
+#include <string>
 
 namespace engine::gl {
 
@@ -71,19 +73,19 @@ FontAtlas::~FontAtlas() {
 }
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (!in) {
-        error = "cannot open the font " + ttfPath;
-        return false;
-    }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (data.empty() || offset < 0 || !stbtt_InitFont(&info_->font, data.data(), offset)) {
+    // Read at its own size (the font stays in memory for the rungs baked later and the kerning).
+    std::string data;
+    if (!ReadWholeFile(ttfPath, data, error)) return false;
+    fontData_.clear();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (data.empty() || offset < 0 || !stbtt_InitFont(&info_->font, bytes, offset)) {
         error = ttfPath + ": not a TrueType font";
         return false;
     }
-    fontData_ = std::move(data);
-    // stbtt_fontinfo points into the data; moving a vector keeps its buffer.
+    fontData_.assign(bytes, bytes + data.size());
+    // stbtt_fontinfo points into the data: set up again on the copy kept.
+    stbtt_InitFont(&info_->font, fontData_.data(), offset);
     return true;
 }
 
@@ -130,6 +132,11 @@ FontAtlas::Rung& FontAtlas::RungOf(int pixels) {
         rung->height *= 2;  // did not fit: twice as tall, again
         bitmap.assign(static_cast<size_t>(rung->width * rung->height), 0);
     }
+    // The packer fills rows from the top (row 0) down: the texture holds only the rows it used,
+    // and texture coordinates are made for that height.
+    int usedRows = 1;
+    for (const stbtt_packedchar& c : rung->chars) usedRows = std::max(usedRows, static_cast<int>(c.y1) + 1);
+    rung->height = std::min(rung->height, usedRows);
     rung->texture = UploadGlyphTexture(bitmap.data(), rung->width, rung->height);
     rungs_.push_back(std::move(rung));
     return *rungs_.back();

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlDriver.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,16 +19,6 @@ constexpr int FALLBACK_HEIGHT = 960;
 constexpr int GL_MAJOR = 3;
 constexpr int GL_MINOR = GL_IS_ES ? 0 : 3;  // GL ES 3.0 (WebGL2) or desktop GL 3.3 core
 constexpr const char* GL_NAME = GL_IS_ES ? "OpenGL ES 3.0 (WebGL2)" : "OpenGL 3.3 core";
-
-// True when the current context's GL rasterises on the CPU.
-bool DrawsOnTheCpu() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer) return false;
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-        if (std::strstr(renderer, name)) return true;
-    }
-    return false;
-}
 
 // True when the GL can only be a software one: on Linux, without a GPU device (or told so by Mesa's
 // switch). Then a window with multisampling is not even tried.

@@ -27,14 +27,15 @@ MeshPass::~MeshPass() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-bool MeshPass::BuildLit(int pattern, std::string& error) {
+bool MeshPass::BuildLit(int program, std::string& error) {
     // The pattern is fixed in each program, so that a pixel runs its own pattern's code only.
     // (The sources start after the version line, which the program's build puts first.)
+    const int pattern = LIT_PATTERN[program];
     const std::string fragment = "#define PATTERN " + std::to_string(pattern) + "\n" + shaders::MESH_FRAGMENT;
-    GlProgram& lit = lit_[pattern];
+    GlProgram& lit = lit_[program];
     if (!lit.Build("mesh pattern " + std::to_string(pattern), shaders::MESH_VERTEX, fragment.c_str(), error))
         return false;
-    u_[pattern] = {lit.Uniform("uModel"),          lit.Uniform("uNormalMatrix"),
+    u_[program] = {lit.Uniform("uModel"),          lit.Uniform("uNormalMatrix"),
                    lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
                    lit.Uniform("uColor"),          lit.Uniform("uLightDirection"),
                    lit.Uniform("uLightColor"),     lit.Uniform("uAmbientSky"),
@@ -45,12 +46,13 @@ bool MeshPass::BuildLit(int pattern, std::string& error) {
                    lit.Uniform("uCutFace"),        lit.Uniform("uGlow"),
                    lit.Uniform("uTime"),           lit.Uniform("uCamera"),
                    lit.Uniform("uHazeColor"),      lit.Uniform("uHaze"),
-                   lit.Uniform("uTextured")};
+                   lit.Uniform("uTextured"),       lit.Uniform("uVariant")};
+    variantSet_[program] = 0;  // a new program's uniforms are 0
     return true;
 }
 
 bool MeshPass::Init(std::string& error) {
-    for (int k = 0; k < PATTERN_COUNT; ++k) {
+    for (int k = 0; k < LIT_PROGRAM_COUNT; ++k) {
         if (!BuildLit(k, error)) return false;
     }
     if (!shadow_.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
@@ -59,8 +61,10 @@ bool MeshPass::Init(std::string& error) {
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits: the light's box is fitted to what is seen, so a step of depth is far below the
+    // comparison's bias, and the map takes half the memory of a 24-bit one (stored in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -74,6 +78,13 @@ bool MeshPass::Init(std::string& error) {
     glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // Touched once now (the first clear of new memory is slow on a software GL), with a flush
+        // so that it is done while the other programs compile.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glFlush();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         error = "the shadow map's framebuffer is not complete on this driver";
@@ -230,11 +241,16 @@ void MeshPass::UseLit(const FrameView& view) {
 
 void MeshPass::UsePattern(int pattern) {
     if (pattern == current_) return;
+    const int program = PROGRAM_OF_PATTERN[pattern];
+    if (current_ < 0 || PROGRAM_OF_PATTERN[current_] != program) lit_[program].Use();
     current_ = pattern;
-    lit_[pattern].Use();
-    if (framesSet_[pattern] == frame_) return;
-    framesSet_[pattern] = frame_;
-    const LitUniforms& u = u_[pattern];
+    if (variantSet_[program] != VARIANT_OF_PATTERN[pattern]) {
+        variantSet_[program] = VARIANT_OF_PATTERN[pattern];
+        glUniform1i(u_[program].variant, variantSet_[program]);
+    }
+    if (framesSet_[program] == frame_) return;
+    framesSet_[program] = frame_;
+    const LitUniforms& u = u_[program];
     const FrameView& view = *view_;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, view.viewProjection.m.data());
     glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
@@ -266,7 +282,7 @@ void MeshPass::Submit(const DrawItem& item, bool shadowOnly) {
     glFrontFace(Determinant3(item.model) * viewHandedness_ > 0.0f ? GL_CCW : GL_CW);
     const int pattern = std::clamp(static_cast<int>(item.pattern), 0, PATTERN_COUNT - 1);
     UsePattern(pattern);
-    const LitUniforms& u = u_[pattern];
+    const LitUniforms& u = u_[PROGRAM_OF_PATTERN[pattern]];
     glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
     const Matrix3 normal = NormalMatrix(item.model);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal.data());

@@ -78,12 +78,19 @@ private:
 
     MeshCache& meshes_;
     TextureCache& textures_;
-    bool BuildLit(int pattern, std::string& error);
-    // Makes the program of `pattern` current, with this frame's uniforms set on it.
+    bool BuildLit(int program, std::string& error);
+    // Makes the program of `pattern` current, with this frame's uniforms and the pattern's variant set.
     void UsePattern(int pattern);
 
     static constexpr int PATTERN_COUNT = static_cast<int>(SurfacePattern::Metal) + 1;
-    GlProgram lit_[PATTERN_COUNT];  // one lit program per pattern
+    // Lit programs: the patterns share five, those alike or cheap put together (each program costs
+    // the driver about 1.3 MB of memory). Program k is built with PATTERN defined as LIT_PATTERN[k].
+    static constexpr int LIT_PROGRAM_COUNT = 5;
+    static constexpr int LIT_PATTERN[LIT_PROGRAM_COUNT] = {3, 1, 4, 6, 9};
+    // Per pattern: its program, and its variant there (the shader's uVariant).
+    static constexpr int PROGRAM_OF_PATTERN[PATTERN_COUNT] = {0, 1, 1, 0, 2, 0, 3, 0, 3, 4, 4};
+    static constexpr int VARIANT_OF_PATTERN[PATTERN_COUNT] = {3, 0, 1, 0, 0, 1, 0, 2, 1, 0, 1};
+    GlProgram lit_[LIT_PROGRAM_COUNT];
     GlProgram shadow_;
     uint32_t shadowFbo_ = 0;
     uint32_t shadowTexture_ = 0;
@@ -96,12 +103,13 @@ private:
         int model = -1, normalMatrix = -1, viewProjection = -1, lightViewProjection = -1, color = -1,
             lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, shadowTexel = -1, texture = -1,
             shadowMap = -1, inner = -1, patternScale = -1, boundsMin = -1, boundsMax = -1, cutFace = -1, glow = -1,
-            time = -1, camera = -1, hazeColor = -1, haze = -1, textured = -1;
+            time = -1, camera = -1, hazeColor = -1, haze = -1, textured = -1, variant = -1;
     };
-    LitUniforms u_[PATTERN_COUNT];
-    int framesSet_[PATTERN_COUNT] = {};  // the frame each program last had its frame's uniforms set
+    LitUniforms u_[LIT_PROGRAM_COUNT];
+    int framesSet_[LIT_PROGRAM_COUNT] = {};   // the frame each program last had its frame's uniforms set
+    int variantSet_[LIT_PROGRAM_COUNT] = {};  // the uVariant each program holds
     int frame_ = 0;
-    int current_ = -1;                 // the program in use in the lit pass
+    int current_ = -1;                 // the pattern in use in the lit pass
     const FrameView* view_ = nullptr;  // of the lit pass under way
     int shadowModel_ = -1, shadowLightViewProjection_ = -1;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/HeapRelease.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenTransition.h"
@@ -17,6 +18,11 @@ namespace engine::gl {
 
 namespace {
 constexpr int PRUNE_EVERY_FRAMES = 120;  // how often the copies of dead meshes are freed
+// Free heap held past this many bytes goes back to the system at a prune: what the driver freed
+// after compiling the programs a frame first needed, and its per-frame scratch. Pages given back
+// still count as free to malloc, so once past the limit this runs at every prune (0.5-1 ms at
+// 1080x1920, every two seconds).
+constexpr size_t HELD_HEAP_LIMIT = 2u << 20;
 constexpr int RESCAN_EVERY_FRAMES = 30;  // how often the canvases are looked over for what they will need
 }  // namespace
 
@@ -26,6 +32,8 @@ Renderer::Renderer(std::string assetDir)
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
+    // The first frame's largest picture (9 ms to decode), read on a worker while the programs compile.
+    textures_.Prefetch(SkyPass::DEFAULT_PICTURE);
     if (!font_.Load((std::filesystem::path(assetDir_) / FONT_PATH).string(), error)) return false;
     if (!(sky_.Init(error) && meshPass_.Init(error) && particles_.Init(error) && painter_.Init(error) &&
           transition_.Init(error)))
@@ -39,18 +47,28 @@ bool Renderer::Init(std::string& error) {
     painter_.WarmUp(width, height);
     glDisable(GL_SCISSOR_TEST);
     transition_.WarmUp(width, height);
+    // The window's colour and depth buffers are new memory: a software GL's threads fault their pages
+    // in on the first clear (15-20 ms at 1080x1920). Cleared and flushed here, that is done while the
+    // scene loads rather than in the first frame; after the warm-ups, as the transition's (where it
+    // blits) reads the window and would wait for the clear.
+    ClearWindow();
+    glFlush();
     return true;
+}
+
+void Renderer::ClearWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::Width(), Screen::Height());
+    glDepthMask(GL_TRUE);
+    const Color background = SkyPass::DEFAULT_ZENITH;
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::DrawFrame(Scene& scene) {
     const auto started = std::chrono::steady_clock::now();
     const int width = Screen::Width(), height = Screen::Height();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    const Color background = SkyPass::DEFAULT_ZENITH;
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearWindow();
 
     stats_ = {};
     Scene* previous = Scene::Active();
@@ -78,12 +96,14 @@ void Renderer::DrawFrame(Scene& scene) {
     Scene::SetActive(previous);
     stats_.uiQuads = canvasQuads + painter_.LastQuadCount();
 
+    if (framesDrawn_ == 0) textures_.DropUnusedPrefetches();  // the scene's sky has a picture of its own
     // After the first frame, one picture or text size the canvases will need per frame.
     if (framesDrawn_++ > 0 && (preparing_ || framesDrawn_ % RESCAN_EVERY_FRAMES == 0))
         preparing_ = PrepareOneForCanvases(scene, textures_, font_);
 
     if (++framesSincePrune_ >= PRUNE_EVERY_FRAMES) {
         meshes_.Prune();
+        ReleaseHeldHeap(HELD_HEAP_LIMIT);
         framesSincePrune_ = 0;
     }
     stats_.cpuMilliseconds =

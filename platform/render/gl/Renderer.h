@@ -65,6 +65,9 @@ public:
     MeshPass& Meshes() { return meshPass_; }
 
 private:
+    // Binds the window's framebuffer for the whole screen and clears it to the sky's default colour.
+    void ClearWindow();
+
     std::string assetDir_;
     TextureCache textures_;
     MeshCache meshes_;

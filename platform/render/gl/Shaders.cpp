@@ -45,6 +45,7 @@ in vec3 vLocalNormal;
 uniform vec4 uColor;
 uniform vec3 uInner;          // the material's second colour (cut faces, earth, mortar)
 uniform float uPatternScale;
+uniform int uVariant;         // which of the patterns a program draws (0 its first)
 uniform vec3 uBoundsMin;      // the mesh's local bounds
 uniform vec3 uBoundsMax;
 uniform int uCutFace;         // 1 while the cut faces are drawn
@@ -203,37 +204,51 @@ vec3 Water(vec3 base, vec3 n) {
     return mix(base * (0.8 + 0.35 * streak), vec3(0.92, 0.97, 1.0), foam * 0.6);
 }
 
-// PATTERN is defined when the program is built: one program per SurfacePattern.
+// PATTERN is defined when the program is built: one program per SurfacePattern, but for those
+// cheap or alike enough to share one (plain, stone, brick and shingles; wood and planks; plaster
+// and leaves; water and metal), told apart by uVariant, where alike with their own figures chosen
+// as values, so that a pixel runs little of the others' code.
 vec3 Patterned(vec3 base, vec3 n, vec3 ln) {
 #if PATTERN == 1
+    // Wood; planks (uVariant 1).
+    if (uVariant == 1) return Planks(base, ln);
     return Wood(base, ln);
-#elif PATTERN == 2
-    return Planks(base, ln);
 #elif PATTERN == 3
-    return Courses(base, base * 0.55, Across(vLocal, ln) / uPatternScale, 0.42, 0.75, 0.05) * mix(0.7, 1.0, Bevel(0.04));
+    // Stone; brick (uVariant 1) in world coordinates, with the mortar in the inner colour, no bevel;
+    // shingles (uVariant 2); plain (uVariant 3).
+    if (uVariant == 3) return base;
+    if (uVariant == 2) {
+        vec2 s = Across(vWorld, n) / uPatternScale;
+        float row = s.y / 0.42;
+        float x = s.x / 0.55 + 0.5 * mod(floor(row), 2.0);
+        float split = min(fract(x), 1.0 - fract(x)) * 0.55;
+        float shade = 0.72 + 0.32 * fract(row);
+        return base * shade * mix(0.6, 1.0, smoothstep(0.01, 0.03, split)) *
+               (0.92 + 0.1 * Hash(vec2(floor(x), floor(row))));
+    }
+    bool brick = uVariant == 1;
+    vec2 s = (brick ? Across(vWorld, n) : Across(vLocal, ln)) / uPatternScale;
+    vec3 c = Courses(base, brick ? uInner : base * 0.55, s, brick ? 0.36 : 0.42, brick ? 0.82 : 0.75,
+                     brick ? 0.06 : 0.05);
+    return brick ? c : c * mix(0.7, 1.0, Bevel(0.04));
 #elif PATTERN == 4
     return Ground(base, uInner, n);
-#elif PATTERN == 5
-    return Courses(base, uInner, Across(vWorld, n) / uPatternScale, 0.36, 0.82, 0.06);
 #elif PATTERN == 6
+    // Plaster; leaves (uVariant 1).
     vec2 s = Across(vWorld, n) / uPatternScale;
-    return base * (0.92 + 0.08 * Noise(s * 1.7) + 0.02 * sin(s.x * 37.0 + s.y * 29.0));
-#elif PATTERN == 7
-    vec2 s = Across(vWorld, n) / uPatternScale;
-    float row = s.y / 0.42;
-    float x = s.x / 0.55 + 0.5 * mod(floor(row), 2.0);
-    float split = min(fract(x), 1.0 - fract(x)) * 0.55;
-    float shade = 0.72 + 0.32 * fract(row);
-    return base * shade * mix(0.6, 1.0, smoothstep(0.01, 0.03, split)) * (0.92 + 0.1 * Hash(vec2(floor(x), floor(row))));
-#elif PATTERN == 8
-    vec2 s = Across(vWorld, n) / uPatternScale;
-    float m = Noise(s * 1.3) * 0.7 + 0.15 * (sin(s.x * 5.0 + sin(s.y * 4.0) * 2.0) + 1.0);
-    return base * (0.62 + 0.62 * m);
+    float noise = Noise(s * (uVariant == 1 ? 1.3 : 1.7));
+    if (uVariant == 1) {
+        float m = noise * 0.7 + 0.15 * (sin(s.x * 5.0 + sin(s.y * 4.0) * 2.0) + 1.0);
+        return base * (0.62 + 0.62 * m);
+    }
+    return base * (0.92 + 0.08 * noise + 0.02 * sin(s.x * 37.0 + s.y * 29.0));
 #elif PATTERN == 9
+    // Water; metal (uVariant 1).
+    if (uVariant == 1) {
+        vec2 s = Across(vWorld, n) / uPatternScale;
+        return base * (0.9 + 0.1 * sin(s.x * 60.0 + sin(s.y * 3.0) * 4.0)) * mix(0.75, 1.0, Bevel(0.03));
+    }
     return Water(base, n);
-#elif PATTERN == 10
-    vec2 s = Across(vWorld, n) / uPatternScale;
-    return base * (0.9 + 0.1 * sin(s.x * 60.0 + sin(s.y * 3.0) * 4.0)) * mix(0.75, 1.0, Bevel(0.03));
 #else
     return base;
 #endif
@@ -258,11 +273,11 @@ void main() {
     if (light > 0.0) light *= Lit(n);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 colour = albedo * (ambient + uLightColor * light);
-#if PATTERN == 9 || PATTERN == 10
-    // Wet and metal surfaces catch the light.
+#if PATTERN == 9
+    // Wet and metal (uVariant 1) surfaces catch the light.
     vec3 toEye = normalize(uCamera - vWorld);
-    float specular = pow(max(dot(reflect(-uLightDirection, n), toEye), 0.0), PATTERN == 9 ? 40.0 : 16.0);
-    colour += uLightColor * specular * (PATTERN == 9 ? 0.5 : 0.35) * (0.3 + 0.7 * light);
+    float specular = pow(max(dot(reflect(-uLightDirection, n), toEye), 0.0), uVariant == 1 ? 16.0 : 40.0);
+    colour += uLightColor * specular * (uVariant == 1 ? 0.35 : 0.5) * (0.3 + 0.7 * light);
 #endif
     if (uCutFace == 1) colour += vec3(1.0, 0.9, 0.7) * uGlow * 0.8;
     float haze = smoothstep(uHaze.x, uHaze.y, vWorld.z) * uHaze.z;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <vector>
 
 namespace engine::gl {
@@ -107,22 +108,48 @@ uint32_t TextureCache::GetIfReadable(const std::string& path, bool mipmaps) {
     return id;
 }
 
+TextureCache::Picture TextureCache::Read(const std::string& file) {
+    Picture picture;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load_thread(1);  // this thread's own setting: reads may run on a worker
+    picture.pixels = {stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free};
+    if (!picture.pixels) picture.failure = stbi_failure_reason();
+    return picture;
+}
+
+void TextureCache::Prefetch(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    if (!IsSafeRelativePath(path) || textures_.count(path) || reading_.count(path)) return;
+    try {
+        reading_.emplace(path,
+                         std::async(std::launch::async, Read, (std::filesystem::path(assetDir_) / path).string()));
+    } catch (const std::system_error&) {
+        // No thread to be had: the picture is read when first asked for.
+    }
+#else
+    (void)path;
+#endif
+}
+
 uint32_t TextureCache::Load(const std::string& path, bool mipmaps) {
     if (!IsSafeRelativePath(path)) {
         std::cerr << "cutpath: sprite path \"" << path << "\" is not a relative path inside the asset folder\n";
         return 0;
     }
     const std::string file = (std::filesystem::path(assetDir_) / path).string();
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        std::cerr << "cutpath: cannot read sprite " << file << ": " << stbi_failure_reason() << '\n';
+    Picture picture;
+    if (auto ahead = reading_.find(path); ahead != reading_.end()) {
+        picture = ahead->second.get();
+        reading_.erase(ahead);
+    } else {
+        picture = Read(file);
+    }
+    if (!picture.pixels) {
+        std::cerr << "cutpath: cannot read sprite " << file << ": " << picture.failure << '\n';
         return 0;
     }
-    const uint32_t id = UploadRgbaTexture(pixels, w, h, mipmaps);
-    stbi_image_free(pixels);
-    sizes_[path] = {static_cast<float>(w), static_cast<float>(h)};
+    const uint32_t id = UploadRgbaTexture(picture.pixels.get(), picture.width, picture.height, mipmaps);
+    sizes_[path] = {static_cast<float>(picture.width), static_cast<float>(picture.height)};
     return id;
 }
 

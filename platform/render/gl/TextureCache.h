@@ -6,9 +6,13 @@
 // the picture's lower-left corner (as UI rectangles and screen pixels run). A
 // sprite path that is absolute, climbs out with "..", or names a file that cannot
 // be read gets the plain white texture, with one line on stderr per path.
+// A picture can be read ahead on a worker thread (Prefetch); everything else,
+// the GL calls included, happens on the caller's thread.
 // Needs the GL context current in every call, destruction included.
 
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +34,12 @@ public:
     uint32_t GetIfReadable(const std::string& path, bool mipmaps = true);
     // Whether `path` was asked for already (loaded, or found unreadable).
     bool Has(const std::string& path) const;
+    // Starts reading the picture at `path` on a worker thread, so that its first Get only
+    // uploads it: for a picture the first frame needs, read while the window and the programs
+    // are made. Where the build has no threads (the page), the picture is read at its first Get.
+    void Prefetch(const std::string& path);
+    // Drops the pictures read ahead that nobody has asked for (waiting for reads still under way).
+    void DropUnusedPrefetches() { reading_.clear(); }
     // The size in pixels of a sprite loaded by Get (0 x 0 when it is not loaded or unreadable).
     Vector2 SizeOf(const std::string& path) const;
     // A 1x1 white texture: plain colours draw through it.
@@ -38,12 +48,20 @@ public:
     static bool IsSafeRelativePath(const std::string& path);
 
 private:
+    // A picture read from its file: RGBA8, rows bottom first.
+    struct Picture {
+        std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, nullptr};  // null when unreadable
+        int width = 0, height = 0;
+        std::string failure;  // why it could not be read
+    };
+    static Picture Read(const std::string& file);
     uint32_t Load(const std::string& path, bool mipmaps);
 
     std::string assetDir_;
     uint32_t white_ = 0;
-    std::unordered_map<std::string, uint32_t> textures_;  // path -> texture, 0 for pictures that failed
-    std::unordered_map<std::string, Vector2> sizes_;      // path -> pixels, of the pictures loaded
+    std::unordered_map<std::string, uint32_t> textures_;             // path -> texture, 0 for pictures that failed
+    std::unordered_map<std::string, Vector2> sizes_;                 // path -> pixels, of the pictures loaded
+    std::unordered_map<std::string, std::future<Picture>> reading_;  // path -> a read under way (Prefetch)
 };
 
 // Uploads RGBA8 pixels (rows bottom first) as a new texture with linear filtering,

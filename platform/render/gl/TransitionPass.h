@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/gl/GlProgram.h"
 
@@ -25,9 +26,9 @@ public:
     TransitionPass& operator=(const TransitionPass&) = delete;
 
     bool Init(std::string& error);
-    // Copies a few pixels of the window and draws one pixel of the program, so that a software
-    // driver compiles both now (it does so on first use, which would be a long frame when a
-    // screen first arms the transition or a level first opens out of the old picture). The
+    // Copies a few pixels of the window and draws one pixel of the program, so that a driver
+    // that compiles on first use (a GPU's blit, the program on any) does so now, not in a long
+    // frame when a screen first arms the transition or a level first opens out of the old picture. The
     // stand-in copy has sides that are powers of two where the `width` x `height` window's are,
     // and not where not (the driver compiles anew for each such kind of picture).
     // The pixel drawn is cleared by the next frame.
@@ -40,7 +41,11 @@ public:
     bool HoldsPicture() const { return held_; }
 
 private:
+    // The texture (and its framebuffer) for a frame of `width` x `height`, made anew when the size changes.
+    void MakeRoom(int width, int height);
     void Keep(int width, int height);
+    // Keep's copy on a software GL: the window's rows read into memory and uploaded, band by band.
+    void CopyThroughMemory(int width, int height);
     void DrawKept(float progress, float aspect);
     void Release();
 
@@ -48,7 +53,9 @@ private:
     uint32_t vao_ = 0;
     uint32_t fbo_ = 0, texture_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
-    bool held_ = false;  // the texture holds a frame
+    bool held_ = false;                // the texture holds a frame
+    bool copyThroughMemory_ = false;   // Keep reads the window back rather than blitting it
+    std::vector<unsigned char> band_;  // rows of the window on their way into the texture
     int uProgress_ = -1, uAspect_ = -1;
 };
 

@@ -31,13 +31,15 @@ void UiPainter::WarmUp(int width, int height) {
     for (int w : SIDES) {
         for (int h : SIDES) standIns.push_back(UploadRgbaTexture(zeros, w, h, true));
     }
-    standIns.push_back(FontAtlas::UploadGlyphTexture(zeros, 2, 2));  // rungs are powers of two
+    // Rungs are a power of two wide, and as tall as their glyphs need (a power of two or not).
+    const size_t firstGlyph = standIns.size();
+    for (int h : SIDES) standIns.push_back(FontAtlas::UploadGlyphTexture(zeros, 2, h));
     Begin(width, height);
     const std::array<Vector3, 4> pixel{Vector3{0, 0, 0}, Vector3{0, 1, 0}, Vector3{1, 1, 0}, Vector3{1, 0, 0}};
     const Color opaque{1.0f, 1.0f, 1.0f, 1.0f};
     Quad(pixel, opaque, textures_.White());
     for (size_t i = 0; i < standIns.size(); ++i)
-        QuadUv(pixel, {0.0f, 0.0f}, {1.0f, 1.0f}, opaque, standIns[i], i + 1 == standIns.size());
+        QuadUv(pixel, {0.0f, 0.0f}, {1.0f, 1.0f}, opaque, standIns[i], i >= firstGlyph);
     End();
     glDeleteTextures(static_cast<GLsizei>(standIns.size()), standIns.data());
 }
