@@ -14,6 +14,7 @@
 #include "platform/render/gl/TextureCache.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/TempDir.h"
 
 namespace rendergl {
 namespace {
@@ -61,6 +62,24 @@ TEST(SpritePaths, OnlyRelativePathsInsideTheAssetFolder) {
         EXPECT_TRUE(engine::gl::TextureCache::IsSafeRelativePath(ok)) << ok;
     for (const char* bad : {"", "/etc/passwd", "../secret.png", "sprites/../../x.png", ".."})
         EXPECT_FALSE(engine::gl::TextureCache::IsSafeRelativePath(bad)) << bad;
+}
+
+// The shipped font loads; a missing or empty file is one error naming it, and leaves no font.
+TEST(FontLoad, TheShippedFontLoadsAndAMissingOrEmptyFileIsAnErrorNamingIt) {
+    std::string error;
+    engine::gl::FontAtlas shipped;
+    EXPECT_TRUE(shipped.Load(std::string(CUTPATH_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf", error)) << error;
+    EXPECT_TRUE(shipped.IsLoaded());
+
+    engine::testing::TempDir tmp;
+    engine::testing::WriteFile(tmp / "empty.ttf", "");
+    for (const std::string& path : {tmp / "empty.ttf", tmp / "missing.ttf"}) {
+        engine::gl::FontAtlas font;
+        error.clear();
+        EXPECT_FALSE(font.Load(path, error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_FALSE(font.IsLoaded()) << path;
+    }
 }
 
 // Fills `size` bytes of `block` with a pattern that depends on `seed`; checks it.

@@ -73,19 +73,18 @@ FontAtlas::~FontAtlas() {
 }
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
-    // Read at its own size (the font stays in memory for the rungs baked later and the kerning).
-    std::string data;
-    if (!ReadWholeFile(ttfPath, data, error)) return false;
-    fontData_.clear();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-    if (data.empty() || offset < 0 || !stbtt_InitFont(&info_->font, bytes, offset)) {
+    // Read at its own size straight into the bytes kept for the rungs baked later and the
+    // kerning; stbtt_fontinfo points into them.
+    if (!ReadWholeFile(ttfPath, fontData_, error)) {
+        fontData_.clear();
+        return false;
+    }
+    const int offset = fontData_.empty() ? -1 : stbtt_GetFontOffsetForIndex(FontBytes(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info_->font, FontBytes(), offset)) {
+        fontData_.clear();
         error = ttfPath + ": not a TrueType font";
         return false;
     }
-    fontData_.assign(bytes, bytes + data.size());
-    // stbtt_fontinfo points into the data: set up again on the copy kept.
-    stbtt_InitFont(&info_->font, fontData_.data(), offset);
     return true;
 }
 
@@ -125,7 +124,7 @@ FontAtlas::Rung& FontAtlas::RungOf(int pixels) {
     for (;;) {
         stbtt_pack_context pack;
         stbtt_PackBegin(&pack, bitmap.data(), rung->width, rung->height, 0, 1, nullptr);
-        const int ok = stbtt_PackFontRange(&pack, fontData_.data(), 0, STBTT_POINT_SIZE(static_cast<float>(pixels)),
+        const int ok = stbtt_PackFontRange(&pack, FontBytes(), 0, STBTT_POINT_SIZE(static_cast<float>(pixels)),
                                            FIRST_CHAR, CHAR_COUNT, rung->chars.data());
         stbtt_PackEnd(&pack);
         if (ok) break;

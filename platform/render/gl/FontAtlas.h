@@ -69,7 +69,9 @@ private:
     struct Rung;
     Rung& RungOf(int pixels);
 
-    std::vector<unsigned char> fontData_;
+    const unsigned char* FontBytes() const { return reinterpret_cast<const unsigned char*>(fontData_.data()); }
+
+    std::string fontData_;  // the font file's bytes, as read (empty until loaded)
     struct FontInfo;
     std::unique_ptr<FontInfo> info_;
     std::vector<std::unique_ptr<Rung>> rungs_;
