@@ -28,8 +28,9 @@ MeshPass::~MeshPass() {
 }
 
 bool MeshPass::BuildLit(int program, std::string& error) {
-    // The pattern is fixed in each program, so that a pixel runs its own pattern's code only.
-    // (The sources start after the version line, which the program's build puts first.)
+    // Each program is built for one group of patterns (PATTERN names the group), so that a pixel runs
+    // its group's code only; uVariant picks the pattern within it. (The sources start after the
+    // version line, which the program's build puts first.)
     const int pattern = LIT_PATTERN[program];
     const std::string fragment = "#define PATTERN " + std::to_string(pattern) + "\n" + shaders::MESH_FRAGMENT;
     GlProgram& lit = lit_[program];
