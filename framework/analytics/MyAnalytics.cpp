@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/analytics/AnalyticsKeys.h"
 #include "framework/analytics/LevelLengthTimer.h"
 #include "framework/events/NoopEvent.h"
 #include "platform/core/FloatText.h"
@@ -17,10 +18,6 @@ namespace Tallowmere::Scripts::MyAnalytics {
 ENGINE_REGISTER_COMPONENT(MyAnalytics);
 
 namespace {
-
-constexpr const char* KEY_LEVEL_INCREMENTAL_NUMBER = "Analytics_LevelIncrementalNumber";
-constexpr const char* KEY_TOTAL_LEVEL_START_COUNTER = "Analytics_TotalLevelStartCounter";
-constexpr const char* KEY_LEVEL_PREVIOUS_NUMBER = "Analytics_LevelPreviousNumber";
 
 constexpr int TYPE_START_UNIQUE_LEVELS_COUNT = INT32_MAX;
 constexpr int TYPE_START_PREVIOUS_NUMBER = -1;
