@@ -6,9 +6,7 @@
 #include <filesystem>
 
 #include "app/EventReporter.h"
-#include "framework/analytics/AnalyticsKeys.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/ProgressRules.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputSystem.h"
@@ -96,9 +94,6 @@ void GameSession::OpenDataDir(const std::string& option) {
 bool GameSession::Open(const RunOptions& options, std::string& error) {
     options_ = options;
     if (options.UsesTemporaryData() && !temporaryData_.Make("cutpath-run", error)) return false;
-    // Another run of the game on the same data folder never lowers the progress this one saves, nor the reverse.
-    RegisterProgressKeepRules(engine::StoredSettings::Global());
-    Tallowmere::Scripts::MyAnalytics::RegisterAnalyticsKeepRules(engine::StoredSettings::Global());
     OpenDataDir(options.UsesTemporaryData() ? temporaryData_.Path() : options.dataDir);
     // Every draw of the run comes from this one generator.
     const uint64_t seed = options.seed.value_or(ClockSeed());

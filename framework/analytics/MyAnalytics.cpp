@@ -69,7 +69,9 @@ int MyAnalytics::_levelLoop = 0;
 bool MyAnalytics::_levelRandom = false;
 
 void MyAnalytics::Awake() {
-    const engine::StoredSettings& store = engine::StoredSettings::Global();
+    engine::StoredSettings& store = engine::StoredSettings::Global();
+    // Before this run's first save: another run on the same data folder then never lowers the counts.
+    RegisterAnalyticsKeepRules(store);
     _levelIncrementalNumber = store.GetInt(KEY_LEVEL_INCREMENTAL_NUMBER, 0);
     _totalLevelStartCounter = store.GetInt(KEY_TOTAL_LEVEL_START_COUNTER, 0);
     _levelPreviousNumber = store.GetInt(KEY_LEVEL_PREVIOUS_NUMBER, TYPE_START_PREVIOUS_NUMBER);
