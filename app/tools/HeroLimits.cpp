@@ -213,7 +213,7 @@ int RunHeroLimits(const std::vector<std::string>& args) {
     float step = 0.05f;
     std::string keep;
     auto extra = [&step, &keep](const std::vector<std::string>& a, size_t& i, std::string& err) {
-        if (a[i] == "--write") return OptionValue(a, i, keep, err) ? 1 : -1;
+        if (a[i] == "--write") return PathOptionValue(a, i, keep, err) ? 1 : -1;
         if (a[i] != "--step") return 0;
         std::string v;
         double d = 0;

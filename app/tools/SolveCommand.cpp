@@ -275,8 +275,8 @@ bool Solve(const SolveOptions& options, SolveReport& report, std::string& error)
 bool ParseSolveOptions(const std::vector<std::string>& args, SolveOptions& out, std::string& error) {
     auto extra = [&out](const std::vector<std::string>& a, size_t& i, std::string& err) {
         std::string v;
-        if (a[i] == "--out") return OptionValue(a, i, out.out, err) ? 1 : -1;
-        if (a[i] == "--wrong-out") return OptionValue(a, i, out.wrongOut, err) ? 1 : -1;
+        if (a[i] == "--out") return PathOptionValue(a, i, out.out, err) ? 1 : -1;
+        if (a[i] == "--wrong-out") return PathOptionValue(a, i, out.wrongOut, err) ? 1 : -1;
         if (a[i] != "--grid") return 0;
         if (!OptionValue(a, i, v, err)) return -1;
         if (!ParseInt(v, out.grid) || out.grid < 0) {

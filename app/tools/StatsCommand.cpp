@@ -95,10 +95,10 @@ bool ParseStatsOptions(const std::vector<std::string>& args, StatsOptions& out, 
         if (args[i] == "--json") {
             out.json = true;
         } else if (args[i] == "--data-dir") {
-            if (!OptionValue(args, i, v, error)) return false;
+            if (!PathOptionValue(args, i, v, error)) return false;
             out.dataDirs.push_back(v);
         } else if (args[i] == "--out") {
-            if (!OptionValue(args, i, out.out, error)) return false;
+            if (!PathOptionValue(args, i, out.out, error)) return false;
         } else if (args[i] == "--assets" || args[i] == "--scene") {
             rest.push_back(args[i]);
             if (!OptionValue(args, i, v, error)) return false;

@@ -297,4 +297,43 @@ TEST(ToolCommands, RefuseBadCallsWithOneLine) {
     }
 }
 
+// An option that names a file or folder, given an empty value (an unset variable, as in
+// --level "$LEVEL"), is an error naming the option, never taken as no option: a --level ""
+// run would otherwise play the main scene on the player's own save.
+TEST(ToolCommands, RefuseAnEmptyPathNamingTheOption) {
+    engine::testing::TempDir dir;
+    const std::vector<std::vector<std::string>> calls = {
+        {"run", "--level", "", "--seconds", "1"},
+        {"run", "--scene", ""},
+        {"run", "--input", ""},
+        {"run", "--assets", ""},
+        {"run", "--data-dir", ""},
+        {"screenshot", "--out", ""},
+        {"screenshot", "--out", dir / "s.png", "--level", ""},
+        {"solve", "--level", ""},
+        {"solve", "--level", Level("01"), "--out", ""},
+        {"solve", "--level", Level("01"), "--wrong-out", ""},
+        {"levels", "--scene", ""},
+        {"stats", "--data-dir", ""},
+        {"stats", "--out", ""},
+        {"sheet", "--out", "", Sprite("hand")},
+        {"sheet", "--out", dir / "s.png", "--assets", "", Sprite("hand")},
+        {"hero-limits", "--write", ""},
+        {"build-flags", "--data-dir", "", "--platform", "ios"},
+    };
+    for (const std::vector<std::string>& words : calls) {
+        const auto empty = std::find(words.begin(), words.end(), "");
+        ASSERT_NE(empty, words.end());
+        const std::string option = *(empty - 1);
+        SCOPED_TRACE(words[0] + " " + option);
+        const Result r = Cutpath(dir, words, {"XDG_DATA_HOME=" + dir / "xdg", "HOME=" + dir / "home"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(option + " needs a path, not an empty value"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(Empty(dir / "xdg"));
+    EXPECT_TRUE(Empty(dir / "home"));
+    EXPECT_FALSE(fs::exists(dir / "s.png"));
+}
+
 }  // namespace
