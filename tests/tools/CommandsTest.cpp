@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -213,6 +217,52 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
     const Result missing = Cutpath(dir, {"stats", "--data-dir", dir / "nothing"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("no analytics reports in " + dir / "nothing"), std::string::npos) << missing.err;
+}
+
+// stats reads its input as the loader reads every file: a regular file of bounded size, a bad
+// line skipped with its number. A FIFO does not wait for a writer, /dev/zero does not fill the
+// memory, an analytics line with the wrong types does not abort.
+TEST(StatsCommand, ReadsItsInputUnderTheLoadersRules) {
+    engine::testing::TempDir dir;
+    struct Input {
+        const char* name;
+        std::function<void(const std::string& file)> make;
+        int code;
+        const char* message;
+    };
+    const Input inputs[] = {
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, 1, "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f); }, 1,
+         "not a regular file"},
+        {"a file past the size limit", [](const std::string& f) {
+             std::ofstream(f) << "{}\n";
+             fs::resize_file(f, (uintmax_t{512} << 20) + 1);  // sparse: no disk space taken
+         }, 1, "larger than"},
+        {"lines of the wrong types",
+         [](const std::string& f) {
+             std::ofstream(f) << R"({"call": "report_event", "event": "level_start", "params": [{"key": "level_name", "value": 0}]})"
+                              << "\n"
+                              << R"({"call": 1, "event": "level_start"})" << "\n"
+                              << R"({"call": "report_event", "event": 2})" << "\n"
+                              << R"({"call": "report_event", "event": "level_finish", "params": [{"key": 3, "value": 0}]})"
+                              << "\n";
+         },
+         0, "analytics_events.jsonl:2: skipped: \"call\" is not a string"},
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const std::string data = dir / input.name;
+        fs::create_directories(data);
+        input.make(data + "/analytics_events.jsonl");
+        const Result r = Cutpath(dir, {"stats", "--data-dir", data});
+        EXPECT_EQ(r.code, input.code);
+        EXPECT_NE(r.err.find(input.message), std::string::npos) << r.err;
+        if (input.code == 0) {
+            EXPECT_NE(r.err.find(":3: skipped: \"event\" is not a string"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(":4: skipped: its \"level_name\""), std::string::npos) << r.err;
+            EXPECT_NE(r.out.find("3 unreadable lines skipped"), std::string::npos) << r.out;
+        }
+    }
 }
 
 // hero-limits measures on probe levels it writes (kept with --write) and reports each limit.
