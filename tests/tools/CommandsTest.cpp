@@ -217,6 +217,10 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
     const Result missing = Cutpath(dir, {"stats", "--data-dir", dir / "nothing"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("no analytics reports in " + dir / "nothing"), std::string::npos) << missing.err;
+    // A chart that the disk cannot take is an error, not a file of no bytes and a success.
+    const Result full = Cutpath(dir, {"stats", "--data-dir", data, "--out", "/dev/full"});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("/dev/full: cannot write: No space left on device"), std::string::npos) << full.err;
 }
 
 // stats reads its input as the loader reads every file: a regular file of bounded size, a bad
@@ -337,6 +341,7 @@ TEST(ToolCommands, RefuseBadCallsWithOneLine) {
         {{"sheet", "--out", dir / "s.png", "--columns", "0", Sprite("hand")}, 2, "--columns takes a whole number"},
         {{"sheet", "--out", dir / "s.png", "--seed", "1"}, 2, "unknown option \"--seed\""},
         {{"sheet", "--out", dir / "s.png", dir / "missing.png"}, 1, "missing.png: cannot read the PNG"},
+        {{"sheet", "--out", "/dev/full", Sprite("hand")}, 1, "/dev/full: cannot write: No space left on device"},
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(c.words[0] + " " + (c.words.size() > 1 ? c.words.back() : ""));
