@@ -142,14 +142,15 @@ int RunStats(const std::vector<std::string>& args) {
         // As every input is read: a regular file (a FIFO would wait for ever), up to a size (/dev/zero never ends).
         std::string bytes, reason;
         if (!engine::ReadRegularFile(file, MAX_SINK_BYTES, bytes, reason)) {
-            std::cerr << "cutpath stats: no analytics reports in " << dir << " (" << file << " cannot be read: " << reason
-                      << ")\n";
+            std::cerr << "cutpath stats: no analytics reports in " << dir << " (" << file
+                      << " cannot be read: " << reason << ")\n";
             return 1;
         }
         std::istringstream in(std::move(bytes));
         const std::vector<SkippedLine> skipped = funnel.Read(in);
         for (size_t i = 0; i < skipped.size() && i < SHOWN_SKIPPED_LINES; ++i) {
-            std::cerr << "cutpath stats: " << file << ":" << skipped[i].line << ": skipped: " << skipped[i].reason << '\n';
+            std::cerr << "cutpath stats: " << file << ":" << skipped[i].line << ": skipped: " << skipped[i].reason
+                      << '\n';
         }
         if (skipped.size() > SHOWN_SKIPPED_LINES) {
             std::cerr << "cutpath stats: " << file << ": " << skipped.size() - SHOWN_SKIPPED_LINES

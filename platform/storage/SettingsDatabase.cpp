@@ -104,8 +104,9 @@ OpenStatus ListSchema(sqlite3* db, std::set<std::string>& names, std::string& er
 }
 
 bool SameWord(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) &&
-           std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == y; });
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == y;
+           });
 }
 
 // The settings table has the two columns this code reads: key TEXT, then value INTEGER
@@ -215,8 +216,8 @@ OpenStatus Rewrite(sqlite3* db, const SettingsTable& values, std::string& error)
 }
 
 // The checks and the load that a read-only reader and a writer share: nothing is written.
-OpenStatus CheckAndRead(sqlite3* db, SettingsTable& values, std::vector<std::string>& skipped, bool& fresh,
-                        bool& ours, std::string& error) {
+OpenStatus CheckAndRead(sqlite3* db, SettingsTable& values, std::vector<std::string>& skipped, bool& fresh, bool& ours,
+                        std::string& error) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, OPEN_WAIT_MS);
     // Until the file passes, closing must not checkpoint: that would delete a

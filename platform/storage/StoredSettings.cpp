@@ -11,6 +11,12 @@ std::optional<int> Find(const SettingsTable& table, std::string_view key) {
     const auto it = table.find(key);
     return it == table.end() ? std::nullopt : std::optional<int>(it->second);
 }
+
+void LogSkippedRows(const std::string& path, const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) {
+        Debug::Log("StoredSettings: " + path + ": left out " + row + "; the other values are kept");
+    }
+}
 }  // namespace
 
 StoredSettings::StoredSettings() = default;
@@ -52,9 +58,7 @@ bool StoredSettings::OpenFile(const std::string& path) {
         database_ = SettingsDatabase::Open(path, values_, report);
     }
     if (!database_) return ReadWithoutSaving(path, report);
-    for (const std::string& row : report.skippedRows) {
-        Debug::Log("StoredSettings: " + path + ": left out " + row + "; the other values are kept");
-    }
+    LogSkippedRows(path, report.skippedRows);
     filePath_ = path;
     return true;
 }
@@ -70,9 +74,7 @@ bool StoredSettings::ReadWithoutSaving(const std::string& path, const SettingsDa
     // The one line that says so: later saves drop their changes without a word.
     Debug::Log("StoredSettings: cannot write " + path + " (" + whyNotWritable + "); playing on from the " +
                std::to_string(values_.size()) + " values read from it; progress will not be saved this run");
-    for (const std::string& row : report.skippedRows) {
-        Debug::Log("StoredSettings: " + path + ": left out " + row + "; the other values are kept");
-    }
+    LogSkippedRows(path, report.skippedRows);
     return false;
 }
 

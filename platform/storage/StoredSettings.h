@@ -19,17 +19,19 @@
 // memory only: tests and tools use it so, and the game keeps running on it when
 // the disk fails. A file that can be read but not written (a read-only folder, a
 // full disk) is read, closed again and played on from what it held, with one log
-// line that progress will not be saved.
+// line that progress will not be saved. A damaged or foreign settings.db, or
+// anything but a file in its place, is moved aside with one log line and a fresh
+// file is started; a single row that does not hold an integer is left out with a
+// log line and the rest is kept. At exit, Close() waits CLOSE_WAIT_MS for another
+// process's lock; what it still cannot write is lost, and the log says so.
 //
 // Several processes on one file: a key with a keep rule (SetKeepRule, see KeepRule.h)
 // is written only when its rule allows it against what the file holds inside the
 // write's transaction; when the rule keeps the file's value, that key is not written
 // (one log line) and this store goes on with its own value in memory, so that its
 // keys stay consistent with each other; the next Open reads the file's. The game
-// registers rules for its progress, which must never go down whichever run saves last. A damaged or foreign settings.db, or anything but a file in its
-// place, is moved aside with one log line and a fresh file is started; a single
-// row that does not hold an integer is left out with a log line and the rest is
-// kept. Not thread-safe: the game's one thread owns it.
+// registers rules for its progress, which must never go down whichever run saves
+// last. Not thread-safe: the game's one thread owns it.
 
 #include <map>
 #include <memory>
@@ -45,7 +47,7 @@ namespace engine {
 class StoredSettings {
 public:
     static constexpr const char* FILE_NAME = "settings.db";
-    static constexpr int RETRY_FRAMES = 60;     // frames between tries of a failed frame-end save
+    static constexpr int RETRY_FRAMES = 60;  // frames between tries of a failed frame-end save
     // The save at Close() (the last one at exit) waits this long for another process's
     // lock; changes it still cannot write are lost, and the log says so.
     static constexpr int CLOSE_WAIT_MS = 2000;

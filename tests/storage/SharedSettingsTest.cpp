@@ -49,7 +49,8 @@ std::string InChild(const std::function<std::string()>& body) {
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += " (the child ended with status " + std::to_string(status) + ")";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        text += " (the child ended with status " + std::to_string(status) + ")";
     return text;
 }
 
@@ -190,8 +191,8 @@ TEST(SharedSettings, TheLaterWriterNeverLowersAKeyThatOnlyGrows) {
         const char* name;
         bool aheadSavesFirst;
     };
-    for (const Order& order : {Order{"the run that is ahead saves first", true},
-                               Order{"the run that is behind saves first", false}}) {
+    for (const Order& order :
+         {Order{"the run that is ahead saves first", true}, Order{"the run that is behind saves first", false}}) {
         SCOPED_TRACE(order.name);
         TempDir tmp;
         WriteLevelFive(tmp.Path());

@@ -238,18 +238,23 @@ TEST(StatsCommand, ReadsItsInputUnderTheLoadersRules) {
         {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, 1, "not a regular file"},
         {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f); }, 1,
          "not a regular file"},
-        {"a file past the size limit", [](const std::string& f) {
+        {"a file past the size limit",
+         [](const std::string& f) {
              std::ofstream(f) << "{}\n";
              fs::resize_file(f, (uintmax_t{512} << 20) + 1);  // sparse: no disk space taken
-         }, 1, "larger than"},
+         },
+         1, "larger than"},
         {"lines of the wrong types",
          [](const std::string& f) {
-             std::ofstream(f) << R"({"call": "report_event", "event": "level_start", "params": [{"key": "level_name", "value": 0}]})"
-                              << "\n"
-                              << R"({"call": 1, "event": "level_start"})" << "\n"
-                              << R"({"call": "report_event", "event": 2})" << "\n"
-                              << R"({"call": "report_event", "event": "level_finish", "params": [{"key": 3, "value": 0}]})"
-                              << "\n";
+             std::ofstream(f)
+                 << R"({"call": "report_event", "event": "level_start", "params": [{"key": "level_name", "value": 0}]})"
+                 << "\n"
+                 << R"({"call": 1, "event": "level_start"})"
+                 << "\n"
+                 << R"({"call": "report_event", "event": 2})"
+                 << "\n"
+                 << R"({"call": "report_event", "event": "level_finish", "params": [{"key": 3, "value": 0}]})"
+                 << "\n";
          },
          0, "analytics_events.jsonl:2: skipped: \"call\" is not a string"},
     };
