@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,6 +86,23 @@ const UnwritableCase UNWRITABLE_CASES[] = {
          // Root writes through any mode: the child gives up root first where it has it.
          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "cannot leave root";
          return CanCreateIn(dir) ? "the folder is still writable" : "";
+     }},
+    {"a full disk (a tiny tmpfs, filled)",
+     [](const std::string& dir) -> std::string {
+         // Needs root and a mount namespace of the child's own; the file is written again inside.
+         if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0) {
+             return "a tmpfs mount needs root";
+         }
+         WriteLevelFive(dir);
+         const std::string filler = dir + "/filler";
+         const int fd = ::open(filler.c_str(), O_CREAT | O_WRONLY, 0600);
+         const std::string block(4096, 'f');
+         while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+         }
+         if (fd < 0) return "cannot fill the disk";
+         ::close(fd);
+         return "";
      }},
     {"a full disk (no byte may be written)",
      [](const std::string&) -> std::string {
