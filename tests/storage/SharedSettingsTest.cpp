@@ -98,8 +98,7 @@ const UnwritableCase UNWRITABLE_CASES[] = {
          const std::string filler = dir + "/filler";
          const int fd = ::open(filler.c_str(), O_CREAT | O_WRONLY, 0600);
          const std::string block(4096, 'f');
-         while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
-         }
+         while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {}
          if (fd < 0) return "cannot fill the disk";
          ::close(fd);
          return "";
