@@ -104,6 +104,10 @@ TEST(ScreenshotCommand, RefusesBadCallsWithOneLine) {
          {"screenshot", "--scene", scene, "--screen", "64x64", "--out", tmp / "no/such/dir/a.png"},
          1,
          "cannot write"},
+        {"a full disk",
+         {"screenshot", "--scene", scene, "--screen", "64x64", "--out", "/dev/full"},
+         1,
+         "/dev/full: cannot write: No space left on device"},
     };
     for (const BadCall& c : calls) {
         const int code = RunProgram(Cutpath(c.words), {}, "", tmp / "err.txt", OUTER_LIMIT_SECONDS);
