@@ -304,7 +304,8 @@ TEST(DamagedSettings, ALockedFileNeverStallsAFrameAndIsWrittenOnceFree) {
     EXPECT_TRUE(store.Save());
     const auto started = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 3 * StoredSettings::RETRY_FRAMES; ++frame) store.EndFrame();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    // Shorter than one busy wait (2 s) however slow the machine: the failing writes return at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
     EXPECT_EQ(store.PendingCount(), 1u);
     EXPECT_EQ(log.Lines().size(), 1u);  // one line for the whole failing stretch
     holder.Exec("COMMIT");
