@@ -47,9 +47,9 @@ namespace fs = std::filesystem;
 
 // The levels in the order of their scale steps.
 const char* const LEVELS[] = {
-    "blocks-1",   "blocks-1-away", "blocks-10", "blocks-10-away", "blocks-50", "blocks-50-away",
-    "blocks-200", "blocks-200-away", "pieces-16", "pieces-64",    "pieces-256", "tris-1k",
-    "tris-10k",   "tris-100k",     "tris-1M",
+    "blocks-1",       "blocks-1-away", "blocks-10",       "blocks-10-away", "blocks-50",
+    "blocks-50-away", "blocks-200",    "blocks-200-away", "pieces-16",      "pieces-64",
+    "pieces-256",     "tris-1k",       "tris-10k",        "tris-100k",      "tris-1M",
 };
 
 // CPU seconds of this thread (the game runs on it alone).
@@ -154,8 +154,8 @@ bool Play(const std::string& dir, const std::string& name, double after) {
     const double cutMax = cut.empty() ? 0.0 : *std::max_element(cut.begin(), cut.end());
     std::printf("%-16s %8.2f %8.2f %5zu %8.2f %8.2f %10.0f %8.1f %8.1f %8.1f %12.1f %7zu\n", name.c_str(),
                 loadSeconds * 1e3, frames[0].seconds * 1e3, cuts, Quantile(cut, 0.5) * 1e3, cutMax * 1e3,
-                cuts ? static_cast<double>(cutAllocations) / static_cast<double>(cuts) : 0.0,
-                Quantile(rest, 0.5) * 1e6, Quantile(rest, 0.99) * 1e6, Quantile(settled, 0.5) * 1e6,
+                cuts ? static_cast<double>(cutAllocations) / static_cast<double>(cuts) : 0.0, Quantile(rest, 0.5) * 1e6,
+                Quantile(rest, 0.99) * 1e6, Quantile(settled, 0.5) * 1e6,
                 rest.empty() ? 0.0 : static_cast<double>(restAllocations) / static_cast<double>(rest.size()), pieces);
     std::fflush(stdout);
     return true;

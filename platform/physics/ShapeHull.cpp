@@ -22,21 +22,21 @@ static_assert(sizeof(Vector3) == 3 * sizeof(float), "hull points are read as pac
 
 // The 13 direction pairs of the thinning's first polytope: the axes, the face and the body diagonals.
 constexpr std::array<std::array<double, 3>, 13> DIRECTIONS{{{1, 0, 0},
-                                                          {0, 1, 0},
-                                                          {0, 0, 1},
-                                                          {1, 1, 0},
-                                                          {1, -1, 0},
-                                                          {1, 0, 1},
-                                                          {1, 0, -1},
-                                                          {0, 1, 1},
-                                                          {0, 1, -1},
-                                                          {1, 1, 1},
-                                                          {1, 1, -1},
-                                                          {1, -1, 1},
-                                                          {-1, 1, 1}}};
+                                                            {0, 1, 0},
+                                                            {0, 0, 1},
+                                                            {1, 1, 0},
+                                                            {1, -1, 0},
+                                                            {1, 0, 1},
+                                                            {1, 0, -1},
+                                                            {0, 1, 1},
+                                                            {0, 1, -1},
+                                                            {1, 1, 1},
+                                                            {1, 1, -1},
+                                                            {1, -1, 1},
+                                                            {-1, 1, 1}}};
 
 struct FacePlane {
-    double nx, ny, nz, d;  // outward normal (not unit) and offset: n.p = d on the face
+    double nx, ny, nz, d;  // unit outward normal and offset (local units): n.p = d on the face
     double Beyond(const Vector3& p) const { return nx * p.x + ny * p.y + nz * p.z - d; }
 };
 
@@ -46,8 +46,8 @@ struct HullScratch {
     btConvexHullComputer hull;
     std::vector<FacePlane> planes;
     std::vector<Vector3> seeds, inner, outside, candidates;
-    std::vector<Vector3> clipped;  // a cut's corners and crossing points, before their hull
-    std::vector<double> farthest;       // per face of the inner polytope: how far its farthest point lies
+    std::vector<Vector3> clipped;        // a cut's corners and crossing points, before their hull
+    std::vector<double> farthest;        // per face of the inner polytope: how far its farthest point lies
     std::vector<Vector3> farthestPoint;  // that point
 };
 
@@ -186,7 +186,7 @@ float ClipHullCorners(std::span<const Vector3> corners, const Plane& plane, bool
             const Vector3& a = corners[i];
             const Vector3& b = corners[j];
             s.clipped.push_back({float(a.x + t * (double(b.x) - a.x)), float(a.y + t * (double(b.y) - a.y)),
-                               float(a.z + t * (double(b.z) - a.z))});
+                                 float(a.z + t * (double(b.z) - a.z))});
         }
     }
     return ComputeHullCorners(s.clipped, out);

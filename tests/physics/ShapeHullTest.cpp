@@ -53,12 +53,14 @@ TEST(HullCorners, ThinningKeepsEveryCornerOfAHighPolyMeshAndNothingElse) {
     const Case cases[] = {
         // 6 x 41^2 grid points on the faces, of which only the box's eight are corners.
         {"box of 40 segments", Mesh::Box({2, 1, 3}, 40), 8, 6.0f},
-        {"box of 7 segments, offset", [] {
+        {"box of 7 segments, offset",
+         [] {
              Mesh m = Mesh::Box({0.5f, 4, 1}, 7);
              for (Vector3& p : m.positions) p += Vector3{10, -3, 2};
              m.RecalculateBounds();
              return m;
-         }(), 8, 2.0f},
+         }(),
+         8, 2.0f},
         // Every rim point is a corner: thinning must not drop any.
         {"200-gon prism", Mesh::Prism(Circle(200, 0.75f), 0.5f), 400, polygonArea * 0.5f},
         // Below the thinning's threshold: the hull as computed straight away.
@@ -79,11 +81,11 @@ TEST(HullCorners, ABoxsCornersCutByAPlaneAreTheHullOfTheSplittersPiece) {
     std::vector<Vector3> corners;
     ASSERT_GT(ComputeHullCorners(box.positions, corners), 0.0f);
     const Plane planes[] = {
-        Plane({1, 0, 0}, -0.3f),                                   // across one axis
-        Plane(Vector3{1, 1, 0}.Normalized(), 0.2f),                // through two faces' diagonals
-        Plane(Vector3{0.3f, -0.8f, 0.52f}.Normalized(), -0.05f),   // generic: a six-sided cut
-        Plane(Vector3{0.3f, -0.8f, 0.52f}.Normalized() * 4, 0.4f), // not unit length
-        Plane({0, 1, 0}, -0.45f),                                  // a thin slab off the top
+        Plane({1, 0, 0}, -0.3f),                                    // across one axis
+        Plane(Vector3{1, 1, 0}.Normalized(), 0.2f),                 // through two faces' diagonals
+        Plane(Vector3{0.3f, -0.8f, 0.52f}.Normalized(), -0.05f),    // generic: a six-sided cut
+        Plane(Vector3{0.3f, -0.8f, 0.52f}.Normalized() * 4, 0.4f),  // not unit length
+        Plane({0, 1, 0}, -0.45f),                                   // a thin slab off the top
     };
     MeshSplitter splitter;
     for (size_t i = 0; i < std::size(planes); ++i) {
