@@ -174,12 +174,12 @@ TEST_F(Blocks_, AMovableHolderCarriesItsPieces) {
     }
 }
 
-TEST_F(Blocks_, APieceCutFreeOfAMovableHolderFallsWithoutBeingCarried) {
+TEST_F(Blocks_, APieceCutFreeOfAMovableHolderWhosePiecesFallFreeFallsWithoutBeingCarried) {
     // The holder grips the top of the block only: the piece below the cut is outside its volume.
     const std::string holder = R"({ "name": "Holder", "position": [0, 3.45, 0], "components": [
         { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [2.4, 0.3, 1.2] } },
         { "type": "Rigidbody", "fields": { "isKinematic": true } },
-        { "type": "HoldingObject", "fields": { "holdingType": 1, "slicedObject": "#Block" } } ] })";
+        { "type": "HoldingObject", "fields": { "holdingType": 1, "slicedObject": "#Block", "piecesFallFree": true } } ] })";
     Load(Ground() + "," + Block("Block", "[0, 3, 0]", "[2, 1, 1]", true, false) + "," + holder);
     Frames(1);
     GameObject* h = Find("Holder");
