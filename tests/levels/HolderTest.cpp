@@ -41,9 +41,7 @@ std::string ParentName(SlicedObject* piece) {
 
 // The screen column under world x at height y, as the level's camera frames it (pixels, origin at
 // the bottom left, as input scripts are): after the first frame the framing has settled.
-float ColumnOf(float x, float y) {
-    return engine::Camera::Main()->WorldToScreenPoint(engine::Vector3(x, y, 0.0f)).x;
-}
+float ColumnOf(float x, float y) { return engine::Camera::Main()->WorldToScreenPoint(engine::Vector3(x, y, 0.0f)).x; }
 }  // namespace
 
 // The plank is held at both ends by static clamps; cuts just inside each clamp (and further in)
@@ -65,10 +63,11 @@ TEST(Holders, TwoStaticClampsKeepTheEndsAndTheMiddlePieceDrops) {
             bottom = engine::Camera::Main()->WorldToScreenPoint({0.0f, 2.5f, 0.0f}).y;
         }
         char script[512];
-        std::snprintf(script, sizeof script,
-                      "{\"t\": 0.5, \"type\": \"swipe\", \"from\": [%.1f, %.1f], \"to\": [%.1f, %.1f], \"duration\": 0.3}\n"
-                      "{\"t\": 1.5, \"type\": \"swipe\", \"from\": [%.1f, %.1f], \"to\": [%.1f, %.1f], \"duration\": 0.3}\n",
-                      left, top, left, bottom, right, top, right, bottom);
+        std::snprintf(
+            script, sizeof script,
+            "{\"t\": 0.5, \"type\": \"swipe\", \"from\": [%.1f, %.1f], \"to\": [%.1f, %.1f], \"duration\": 0.3}\n"
+            "{\"t\": 1.5, \"type\": \"swipe\", \"from\": [%.1f, %.1f], \"to\": [%.1f, %.1f], \"duration\": 0.3}\n",
+            left, top, left, bottom, right, top, right, bottom);
         SessionRun run;
         ASSERT_TRUE(run.Start(level, "", script)) << run.error;
         run.RunUntil(3.0);
@@ -98,8 +97,9 @@ TEST(Holders, AMovableHolderCarriesEveryPieceOfItsBlockUnlessItsPiecesFallFree) 
     const std::string fixture = ReadAll(Fixture("trolley.json"));
     const std::string held = "\"holdingType\": 1,";
     ASSERT_NE(fixture.find(held), std::string::npos);
-    const char* cut = R"({"t": 0.3, "type": "swipe", "space": "world", "from": [-2.6, 2.6], "to": [2.6, 2.6], "duration": 0.2})"
-                      "\n";
+    const char* cut =
+        R"({"t": 0.3, "type": "swipe", "space": "world", "from": [-2.6, 2.6], "to": [2.6, 2.6], "duration": 0.2})"
+        "\n";
     for (const bool fallFree : {false, true}) {
         SCOPED_TRACE(fallFree ? "piecesFallFree" : "by default");
         SessionRun run;
@@ -123,7 +123,8 @@ TEST(Holders, AMovableHolderCarriesEveryPieceOfItsBlockUnlessItsPiecesFallFree) 
             ASSERT_EQ(pieces.size(), 2u);
             SlicedObject* upper = CentreY(pieces[0]) > CentreY(pieces[1]) ? pieces[0] : pieces[1];
             SlicedObject* lower = upper == pieces[0] ? pieces[1] : pieces[0];
-            const engine::GameObject* trolley = run.session.GetScene().FindObjectOfType<HoldingObject>()->GetGameObject();
+            const engine::GameObject* trolley =
+                run.session.GetScene().FindObjectOfType<HoldingObject>()->GetGameObject();
             looks.push_back({trolley->GetTransform()->Position().x, CentreX(upper), CentreX(lower), ParentName(upper),
                              ParentName(lower), upper->GetComponent<engine::Rigidbody>()->IsKinematic(),
                              lower->GetComponent<engine::Rigidbody>()->IsKinematic()});
