@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,11 +21,6 @@ using namespace levelstest;
 
 namespace {
 std::string Fixture(const std::string& name) { return std::string(CUTPATH_TEST_DATA_DIR) + "/" + name; }
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<SlicedObject*> Pieces(SessionRun& run) { return run.session.GetScene().FindObjectsOfType<SlicedObject>(); }
 
@@ -94,7 +87,7 @@ TEST(Holders, TwoStaticClampsKeepTheEndsAndTheMiddlePieceDrops) {
 // (free to fall) carried along the rail with it. With piecesFallFree the lower piece leaves the
 // trolley as it starts and lies where it fell while the trolley moves on.
 TEST(Holders, AMovableHolderCarriesEveryPieceOfItsBlockUnlessItsPiecesFallFree) {
-    const std::string fixture = ReadAll(Fixture("trolley.json"));
+    const std::string fixture = engine::testing::ReadFile(Fixture("trolley.json"));
     const std::string held = "\"holdingType\": 1,";
     ASSERT_NE(fixture.find(held), std::string::npos);
     const char* cut =
@@ -106,7 +99,7 @@ TEST(Holders, AMovableHolderCarriesEveryPieceOfItsBlockUnlessItsPiecesFallFree) 
         std::string text = fixture;
         if (fallFree) text.replace(text.find(held), held.size(), held + " \"piecesFallFree\": true,");
         const std::string level = run.dir / "trolley.json";
-        std::ofstream(level) << text;
+        engine::testing::WriteFile(level, text);
         ASSERT_TRUE(run.Start(level, "", cut)) << run.error;
 
         // Once the lower piece has landed (the trolley at the left end of the rail) and again on
