@@ -5,9 +5,25 @@
 // resized window, a turned phone) it frames again the same way, from where the
 // camera stood at the start, so the play area fits the new shape. When no probe
 // comes into view within MAX_STEPS, the camera goes back to where it started.
+//
+// With `levelManager` set, every level that loads is framed too: after the probes,
+// the camera goes on back in the same steps until everything the level is about is
+// on screen: the hero (every pose he may take where he stands), the finish with its
+// flag, each door he passes through, and the princess in her cage or the enemy (also
+// as he topples when defeated), each box wholly inside the screen and overlapping
+// none of the `headsUp` elements (the heads-up screen's buttons and labels). A level
+// whose goals fit the probes' framing keeps it. The camera only moves along z, so
+// the screen's x and y stay parallel to the world's. Without `levelManager` only the
+// probes frame.
 
+#include <vector>
+
+#include "game/flow/LevelManager.h"
 #include "game/ui/CameraHeightPoint.h"
+#include "platform/core/Geometry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RigModel.h"
+#include "platform/ui/RectTransform.h"
 
 class CameraHeightHandler : public engine::Behaviour {
     ENGINE_COMPONENT(CameraHeightHandler)
@@ -19,17 +35,36 @@ public:
     void Start() override;
     // Frames again when engine::Screen has another size than the last framing's.
     void Update() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& v) override;
 
+    // World boxes of the loaded level's goals, as the last level load found them (empty
+    // without `levelManager` or before the first level).
+    const std::vector<engine::Bounds>& GoalBoxes() const { return goalBoxes; }
+    // True when every box of GoalBoxes() lies wholly on the screen, in front of the camera,
+    // and clear of every active `headsUp` element, with the camera where it is now.
+    bool GoalsInView() const;
+
 private:
-    // The pull-back from the camera's position now, for the screen as it is now.
+    // From startPosition, for the screen as it is now: the probes' pull-back, then the goals'.
     void Frame();
+    // Moves the camera back in steps until `inView` holds; false, and the camera put back where
+    // the call found it, when it does not within MAX_STEPS.
+    template <class InView>
+    bool PullBack(InView inView);
+    void LevelManager_OnLevelLoaded();
+    // Fills goalBoxes from the level that has just loaded.
+    void FindGoals(const engine::GameObject& level);
 
     engine::Ref<engine::Camera> camera;
     engine::Ref<CameraHeightPoint> leftPoint;
     engine::Ref<CameraHeightPoint> rightPoint;
+    engine::Ref<LevelManager> levelManager;               // optional: frame each loaded level's goals
+    std::vector<engine::Ref<engine::RectTransform>> headsUp;  // elements the goals must stay clear of
 
-    engine::Vector3 startPosition;  // the camera's world position before the first framing
-    int framedWidth = 0;            // engine::Screen size of the last framing, pixels
+    engine::Vector3 startPosition;          // the camera's world position before the first framing
+    int framedWidth = 0;                    // engine::Screen size of the last framing, pixels
     int framedHeight = 0;
+    std::vector<engine::Bounds> goalBoxes;  // world boxes, found at each level load
+    std::vector<engine::RigPart> partScratch;  // posed parts while the goals are measured
 };
