@@ -52,7 +52,7 @@ void CameraHeightHandler::FindGoals(const engine::GameObject& level) {
         if (engine::DrawnBounds(*c->GetGameObject(), poses, box, partScratch)) goalBoxes.push_back(box);
 
     };
-    for (const Character* hero : level.GetComponentsInChildren<Character>()) add(hero, engine::RigPoses::Reach);
+    for (const Character* hero : level.GetComponentsInChildren<Character>()) add(hero, engine::RigPoses::Current);
     for (const FinishObject* finish : level.GetComponentsInChildren<FinishObject>())
         add(finish, engine::RigPoses::Current);
     for (const Door* door : level.GetComponentsInChildren<Door>()) add(door, engine::RigPoses::Current);

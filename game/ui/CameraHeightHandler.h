@@ -8,13 +8,14 @@
 //
 // With `levelManager` set, every level that loads is framed too: after the probes,
 // the camera goes on back in the same steps until everything the level is about is
-// on screen: the hero (every pose he may take where he stands), the finish with its
-// flag, each door he passes through, and the princess in her cage or the enemy (also
-// as he topples when defeated), each box wholly inside the screen and overlapping
-// none of the `headsUp` elements (the heads-up screen's buttons and labels). A level
-// whose goals fit the probes' framing keeps it. The camera only moves along z, so
-// the screen's x and y stay parallel to the world's. Without `levelManager` only the
-// probes frame.
+// on screen: the hero as he stands at his start, the finish with its flag, each door
+// he passes through, and the princess in her cage or the enemy (in every pose each may
+// take, the enemy toppled over in his defeat too), each box wholly inside the screen
+// and overlapping none of the `headsUp` elements (the heads-up screen's buttons and
+// labels). A level whose goals fit the probes' framing keeps it; one whose goals do
+// not has the camera moved across to the middle of their span along x first, then
+// back. The camera is never turned, so the screen's x and y stay parallel to the
+// world's. Without `levelManager` only the probes frame.
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Everything a shipped level is about is on screen once the game has framed it, on phones of
-// three shapes and in a landscape window: the hero (in every pose he may take where he starts,
-// facing any way), the finish with its flag, the doors he passes through, the princess in her
-// cage and the enemy (also toppled over in his defeat), each box wholly inside the screen and
+// three shapes and in a landscape window: the hero where he starts, the finish with its flag,
+// the doors he passes through, the princess in her cage and the enemy (in every pose each may
+// take, facing any way: the enemy toppled over in his defeat too), each box wholly inside the screen and
 // clear of the heads-up screen's buttons and labels. The boxes are projected through the
 // engine's camera where the framing left it, in the game as the executable runs it.
 
@@ -72,7 +72,7 @@ std::vector<std::pair<std::string, engine::Bounds>> Goals(const engine::GameObje
         EXPECT_TRUE(engine::DrawnBounds(*c->GetGameObject(), poses, box, scratch)) << what << " draws nothing";
         out.emplace_back(what, box);
     };
-    for (const Character* c : level.GetComponentsInChildren<Character>()) add("the hero", c, engine::RigPoses::Reach);
+    for (const Character* c : level.GetComponentsInChildren<Character>()) add("the hero", c, engine::RigPoses::Current);
     for (const FinishObject* c : level.GetComponentsInChildren<FinishObject>()) add("the finish", c, engine::RigPoses::Current);
     for (const Door* c : level.GetComponentsInChildren<Door>()) add("a door", c, engine::RigPoses::Current);
     for (const Princess* c : level.GetComponentsInChildren<Princess>()) add("the princess", c, engine::RigPoses::Reach);
