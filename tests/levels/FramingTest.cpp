@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/Princess.h"
 #include "game/flow/FinishObject.h"
+#include "game/ui/CameraHeightHandler.h"
 #include "levels/SessionRun.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawnBounds.h"
@@ -116,5 +118,67 @@ TEST(Framing, EveryGoalOfEveryShippedLevelIsOnScreenClearOfTheHeadsUpScreen) {
                 for (const auto& [element, rect] : headsUp) EXPECT_FALSE(Overlap(r, rect)) << element << " covers " << what;
             }
         }
+    }
+}
+
+namespace {
+// A goal-0 level: the hero at x = -2.6 and a finish at `finishX` whose drawn part is a box
+// `flagWidth` wide (a plain flag, in place of the prefab's).
+std::string FinishLevel(float finishX, float flagWidth) {
+    return R"({ "objects": [ { "name": "Level", "components": [ { "type": "Level", "fields": {
+        "availableNumberOfCuts": 1, "finishParticleEffects": "#Level/Finish/Celebration",
+        "character": "#Level/Hero", "finishObject": "#Level/Finish", "checkTriggers": [] } } ],
+      "children": [ { "include": "@prefabs/hero.json", "name": "Hero", "position": [-2.6, 0, 0] },
+        { "name": "Finish", "layer": 2, "position": [)" +
+           std::to_string(finishX) + R"(, 1, 0], "components": [
+            { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [0.6, 2, 3] } }, { "type": "FinishObject" } ],
+          "children": [ { "name": "Flag", "components": [
+              { "type": "MeshFilter", "fields": { "mesh": { "box": [)" +
+           std::to_string(flagWidth) + R"(, 2, 0.1] } } }, { "type": "MeshRenderer", "fields": { "material": "flag" } } ] },
+            { "name": "Celebration", "components": [ { "type": "ParticleSystem", "fields": { "playOnAwake": false } } ] } ] },
+        { "name": "Ground", "layer": 8, "position": [0, -6, 0], "components": [
+            { "type": "MeshFilter", "fields": { "mesh": { "box": [24, 12, 3] } } },
+            { "type": "BoxCollider", "fields": { "size": [24, 12, 3] } } ] } ] } ] })";
+}
+
+engine::Vector3 FramedCamera(SessionRun& run, const std::string& levelText) {
+    const std::string level = run.dir / "level.json";
+    std::ofstream(level) << levelText;
+    EXPECT_TRUE(run.Start(level, "", "", {1080, 1920})) << run.error;
+    run.RunUntil(0.05);
+    return engine::Camera::Main()->GetTransform()->Position();
+}
+}  // namespace
+
+// The probes' framing is kept when the goals fit it; a finish past it has the camera stand
+// across from the middle of the goals and go back just far enough; a goal that no framing can
+// show (wider than the view at the last step) leaves the probes' framing, said in one line.
+TEST(Framing, GoalsPastTheProbesMoveTheCameraAcrossAndBackOnlyAsFarAsTheyNeed) {
+    engine::Vector3 probes;
+    {
+        SessionRun fitting;
+        probes = FramedCamera(fitting, FinishLevel(2.6f, 0.5f));
+        EXPECT_FLOAT_EQ(probes.x, 0.0f);
+        EXPECT_EQ(fitting.DebugLines("CameraHeightHandler"), 0u);
+    }
+    {
+        SessionRun far;
+        const engine::Vector3 moved = FramedCamera(far, FinishLevel(6.0f, 0.5f));
+        EXPECT_NEAR(moved.x, 0.5f * (6.25f + -3.0f), 0.1f);  // the middle of the hero's and the flag's span
+        EXPECT_LT(moved.z, probes.z);
+        const engine::Camera& camera = *engine::Camera::Main();
+        EXPECT_LE(camera.WorldToScreenPoint({6.25f, 1.0f, 0.0f}).x, 1080.0f);  // the flag's right edge on screen
+        CameraHeightHandler* handler = far.session.GetScene().FindObjectOfType<CameraHeightHandler>();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_TRUE(handler->GoalsInView());
+        camera.GetTransform()->SetPosition(moved + engine::Vector3(0.0f, 0.0f, CameraHeightHandler::STEP));
+        EXPECT_FALSE(handler->GoalsInView()) << "one step less is not yet";
+    }
+    {
+        SessionRun impossible;
+        const engine::Vector3 kept = FramedCamera(impossible, FinishLevel(2.6f, 5000.0f));
+        EXPECT_FLOAT_EQ(kept.x, probes.x);
+        EXPECT_FLOAT_EQ(kept.z, probes.z);
+        EXPECT_EQ(impossible.DebugLines("CameraHeightHandler: the level's goals did not come into view"), 1u);
     }
 }
