@@ -25,7 +25,8 @@ void CameraHeightHandler::Fields(engine::FieldVisitor& v) {
 
 void CameraHeightHandler::Start() {
     startPosition = camera->GetTransform()->Position();
-    if (LevelManager* lm = levelManager.Get()) lm->OnLevelLoaded.Subscribe(this, &CameraHeightHandler::LevelManager_OnLevelLoaded);
+    if (LevelManager* lm = levelManager.Get())
+        lm->OnLevelLoaded.Subscribe(this, &CameraHeightHandler::LevelManager_OnLevelLoaded);
     Frame();
 }
 
@@ -50,7 +51,6 @@ void CameraHeightHandler::FindGoals(const engine::GameObject& level) {
     auto add = [this](const engine::Component* c, engine::RigPoses poses) {
         engine::Bounds box;
         if (engine::DrawnBounds(*c->GetGameObject(), poses, box, partScratch)) goalBoxes.push_back(box);
-
     };
     for (const Character* hero : level.GetComponentsInChildren<Character>()) add(hero, engine::RigPoses::Current);
     for (const FinishObject* finish : level.GetComponentsInChildren<FinishObject>())
@@ -108,8 +108,8 @@ bool CameraHeightHandler::GoalsInView() const {
         const engine::Vector3 lo = box.Min(), hi = box.Max();
         float x0 = width, y0 = height, x1 = 0.0f, y1 = 0.0f;  // the box's screen rectangle, pixels
         for (int i = 0; i < 8; ++i) {
-            const engine::Vector3 p = cam->WorldToScreenPoint(
-                {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+            const engine::Vector3 p =
+                cam->WorldToScreenPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
             if (p.z <= cam->nearClipPlane) return false;
             x0 = std::min(x0, p.x);
             x1 = std::max(x1, p.x);

@@ -60,12 +60,12 @@ private:
     engine::Ref<engine::Camera> camera;
     engine::Ref<CameraHeightPoint> leftPoint;
     engine::Ref<CameraHeightPoint> rightPoint;
-    engine::Ref<LevelManager> levelManager;               // optional: frame each loaded level's goals
+    engine::Ref<LevelManager> levelManager;                   // optional: frame each loaded level's goals
     std::vector<engine::Ref<engine::RectTransform>> headsUp;  // elements the goals must stay clear of
 
-    engine::Vector3 startPosition;          // the camera's world position before the first framing
-    int framedWidth = 0;                    // engine::Screen size of the last framing, pixels
+    engine::Vector3 startPosition;  // the camera's world position before the first framing
+    int framedWidth = 0;            // engine::Screen size of the last framing, pixels
     int framedHeight = 0;
-    std::vector<engine::Bounds> goalBoxes;  // world boxes, found at each level load
+    std::vector<engine::Bounds> goalBoxes;     // world boxes, found at each level load
     std::vector<engine::RigPart> partScratch;  // posed parts while the goals are measured
 };

@@ -47,7 +47,8 @@ private:
     void AddMesh(const GameObject& go, const Matrix4x4& world) {
         const auto* renderer = go.GetComponent<MeshRenderer>();
         const auto* filter = go.GetComponent<MeshFilter>();
-        if (!renderer || !renderer->IsEnabled() || !filter || !filter->GetMesh() || filter->GetMesh()->IsEmpty()) return;
+        if (!renderer || !renderer->IsEnabled() || !filter || !filter->GetMesh() || filter->GetMesh()->IsEmpty())
+            return;
         Add(any, box, TransformBounds(world, filter->GetMesh()->bounds));
     }
 

@@ -47,9 +47,9 @@ Rect Projected(const engine::Camera& camera, const engine::Bounds& box, bool& in
     Rect r{1e9f, 1e9f, -1e9f, -1e9f};
     inFront = true;
     for (int i = 0; i < 8; ++i) {
-        const engine::Vector3 p = camera.WorldToScreenPoint({(i & 1) ? box.Max().x : box.Min().x,
-                                                             (i & 2) ? box.Max().y : box.Min().y,
-                                                             (i & 4) ? box.Max().z : box.Min().z});
+        const engine::Vector3 p =
+            camera.WorldToScreenPoint({(i & 1) ? box.Max().x : box.Min().x, (i & 2) ? box.Max().y : box.Min().y,
+                                       (i & 4) ? box.Max().z : box.Min().z});
         inFront = inFront && p.z > camera.nearClipPlane;
         r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
     }
@@ -59,7 +59,8 @@ Rect Projected(const engine::Camera& camera, const engine::Bounds& box, bool& in
 Rect OnScreen(const engine::RectTransform& element) {
     const auto c = element.WorldCorners();
     Rect r{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const engine::Vector3& p : c) r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
+    for (const engine::Vector3& p : c)
+        r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
     return r;
 }
 
@@ -75,7 +76,8 @@ std::vector<std::pair<std::string, engine::Bounds>> Goals(const engine::GameObje
         out.emplace_back(what, box);
     };
     for (const Character* c : level.GetComponentsInChildren<Character>()) add("the hero", c, engine::RigPoses::Current);
-    for (const FinishObject* c : level.GetComponentsInChildren<FinishObject>()) add("the finish", c, engine::RigPoses::Current);
+    for (const FinishObject* c : level.GetComponentsInChildren<FinishObject>())
+        add("the finish", c, engine::RigPoses::Current);
     for (const Door* c : level.GetComponentsInChildren<Door>()) add("a door", c, engine::RigPoses::Current);
     for (const Princess* c : level.GetComponentsInChildren<Princess>()) add("the princess", c, engine::RigPoses::Reach);
     for (const Enemy* c : level.GetComponentsInChildren<Enemy>()) add("the enemy", c, engine::RigPoses::Reach);
@@ -115,7 +117,8 @@ TEST(Framing, EveryGoalOfEveryShippedLevelIsOnScreenClearOfTheHeadsUpScreen) {
                 EXPECT_TRUE(inFront) << what;
                 EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= width && r.y1 <= height)
                     << what << " at x " << r.x0 << ".." << r.x1 << ", y " << r.y0 << ".." << r.y1;
-                for (const auto& [element, rect] : headsUp) EXPECT_FALSE(Overlap(r, rect)) << element << " covers " << what;
+                for (const auto& [element, rect] : headsUp)
+                    EXPECT_FALSE(Overlap(r, rect)) << element << " covers " << what;
             }
         }
     }
@@ -134,7 +137,8 @@ std::string FinishLevel(float finishX, float flagWidth) {
             { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [0.6, 2, 3] } }, { "type": "FinishObject" } ],
           "children": [ { "name": "Flag", "components": [
               { "type": "MeshFilter", "fields": { "mesh": { "box": [)" +
-           std::to_string(flagWidth) + R"(, 2, 0.1] } } }, { "type": "MeshRenderer", "fields": { "material": "flag" } } ] },
+           std::to_string(flagWidth) +
+           R"(, 2, 0.1] } } }, { "type": "MeshRenderer", "fields": { "material": "flag" } } ] },
             { "name": "Celebration", "components": [ { "type": "ParticleSystem", "fields": { "playOnAwake": false } } ] } ] },
         { "name": "Ground", "layer": 8, "position": [0, -6, 0], "components": [
             { "type": "MeshFilter", "fields": { "mesh": { "box": [24, 12, 3] } } },

@@ -21,10 +21,10 @@ using namespace levelstest;
 namespace {
 
 constexpr int WIDTH = 1080, HEIGHT = 1920;
-constexpr float HALF_SWIPE = 110.0f;     // pixels from a place to each end of its swipe
-constexpr float BLOCK = 0.6f;            // edge of each block, world units (the swipe starts outside it)
-constexpr float MAX_DEGREES = 0.1f;      // between the cut face and the drawn line's plane
-constexpr double FIRST_SWIPE = 0.5;      // game seconds
+constexpr float HALF_SWIPE = 110.0f;  // pixels from a place to each end of its swipe
+constexpr float BLOCK = 0.6f;         // edge of each block, world units (the swipe starts outside it)
+constexpr float MAX_DEGREES = 0.1f;   // between the cut face and the drawn line's plane
+constexpr double FIRST_SWIPE = 0.5;   // game seconds
 constexpr double SWIPE_EVERY = 0.3;
 
 // Places on the screen, as fractions of its width and height from the bottom-left: the centre,
@@ -34,8 +34,8 @@ struct Place {
     const char* name;
     float fx, fy;
 };
-constexpr Place PLACES[] = {{"centre", 0.5f, 0.5f},     {"left edge", 0.11f, 0.5f},  {"right edge", 0.89f, 0.5f},
-                            {"bottom edge", 0.5f, 0.07f}, {"top edge", 0.5f, 0.77f},  {"bottom left", 0.11f, 0.07f},
+constexpr Place PLACES[] = {{"centre", 0.5f, 0.5f},         {"left edge", 0.11f, 0.5f}, {"right edge", 0.89f, 0.5f},
+                            {"bottom edge", 0.5f, 0.07f},   {"top edge", 0.5f, 0.77f},  {"bottom left", 0.11f, 0.07f},
                             {"bottom right", 0.89f, 0.07f}, {"top left", 0.11f, 0.77f}, {"top right", 0.89f, 0.77f}};
 
 // The point of the plane z = 0 under a pixel, through the camera.
@@ -137,9 +137,11 @@ TEST(SwipePlane, ASwipeCutsAlongTheUprightPlaneThroughTheDrawnLineAnywhereOnTheS
             const engine::Vector3 a = OnPlane(camera, x - dx, y - dy), b = OnPlane(camera, x + dx, y + dy);
             const engine::Vector3 drawn = engine::Vector3::Cross(b - a, engine::Vector3::Forward()).Normalized();
             for (const engine::Vector3& n : normals) {
-                const float off = std::acos(std::min(1.0f, std::fabs(engine::Vector3::Dot(n, drawn)))) * 180.0f / 3.14159265f;
-                EXPECT_LE(off, MAX_DEGREES) << "cut face " << n.x << ", " << n.y << ", " << n.z << " against the drawn line's "
-                                            << drawn.x << ", " << drawn.y << ", " << drawn.z;
+                const float off =
+                    std::acos(std::min(1.0f, std::fabs(engine::Vector3::Dot(n, drawn)))) * 180.0f / 3.14159265f;
+                EXPECT_LE(off, MAX_DEGREES)
+                    << "cut face " << n.x << ", " << n.y << ", " << n.z << " against the drawn line's " << drawn.x
+                    << ", " << drawn.y << ", " << drawn.z;
             }
         }
     }
