@@ -52,9 +52,26 @@ void CameraHeightHandler::FindGoals(const engine::GameObject& level) {
         engine::Bounds box;
         if (engine::DrawnBounds(*c->GetGameObject(), poses, box, partScratch)) goalBoxes.push_back(box);
     };
-    for (const Character* hero : level.GetComponentsInChildren<Character>()) add(hero, engine::RigPoses::Current);
+    // The finish first: the hero's path runs to where he arrives there.
     for (const FinishObject* finish : level.GetComponentsInChildren<FinishObject>())
         add(finish, engine::RigPoses::Current);
+    const bool hasFinish = !goalBoxes.empty();
+    const engine::Bounds finishBox = hasFinish ? goalBoxes.front() : engine::Bounds();
+    const FinishObject* finish = level.GetComponentInChildren<FinishObject>();
+    for (const Character* hero : level.GetComponentsInChildren<Character>()) {
+        engine::Bounds box;
+        if (!engine::DrawnBounds(*hero->GetGameObject(), engine::RigPoses::Reach, box, partScratch, HERO_PATH_STATES))
+            continue;
+        goalBoxes.push_back(box);
+        if (!hasFinish || !finish) continue;
+        // Where he arrives: the finish's x, on the ground its flag stands on, with room above him
+        // for the jump that takes him up there (his feet rise less than his own height).
+        const engine::Vector3 feet = hero->GetTransform()->Position();
+        const engine::Vector3 arrival{finish->GetTransform()->Position().x, finishBox.Min().y, feet.z};
+        const engine::Bounds there(box.center + (arrival - feet), box.extents * 2.0f);
+        goalBoxes.push_back(
+            engine::Bounds::FromMinMax(there.Min(), there.Max() + engine::Vector3(0.0f, there.extents.y * 2.0f, 0.0f)));
+    }
     for (const Door* door : level.GetComponentsInChildren<Door>()) add(door, engine::RigPoses::Current);
     for (const Princess* princess : level.GetComponentsInChildren<Princess>()) add(princess, engine::RigPoses::Reach);
     for (const Enemy* enemy : level.GetComponentsInChildren<Enemy>()) add(enemy, engine::RigPoses::Reach);

@@ -8,7 +8,9 @@
 //
 // With `levelManager` set, every level that loads is framed too: after the probes,
 // the camera goes on back in the same steps until everything the level is about is
-// on screen: the hero as he stands at his start, the finish with its flag, each door
+// on screen: the hero's path (his box standing and walking, turned either way, with
+// room above for a jump, where he starts and where he arrives at the finish), the
+// finish with its flag, each door
 // he passes through, and the princess in her cage or the enemy (in every pose each may
 // take, the enemy toppled over in his defeat too), each box wholly inside the screen
 // and overlapping none of the `headsUp` elements (the heads-up screen's buttons and
@@ -17,6 +19,7 @@
 // back. The camera is never turned, so the screen's x and y stay parallel to the
 // world's. Without `levelManager` only the probes frame.
 
+#include <string_view>
 #include <vector>
 
 #include "game/flow/LevelManager.h"
@@ -32,6 +35,9 @@ public:
     // Steps after which the pull-back gives up (a probe behind the camera never comes into view).
     static constexpr int MAX_STEPS = 10000;
     static constexpr float STEP = 0.1f;  // units along -z per step
+    // The hero's rig states along his path (the names in his rig's table): standing and walking;
+    // not the stuck, attack or celebration poses of a level's end.
+    static constexpr std::string_view HERO_PATH_STATES[] = {"Idle", "Walk"};
 
     void Start() override;
     // Frames again when engine::Screen has another size than the last framing's.

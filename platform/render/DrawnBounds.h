@@ -7,6 +7,8 @@
 // Boxes are axis-aligned in world units. Draw offsets (a moment's effect) are not
 // counted: the box is where the object is.
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -26,16 +28,17 @@ Bounds TransformBounds(const Matrix4x4& m, const Bounds& box);
 // Which poses of a rig's model count.
 enum class RigPoses {
     Current,  // the pose the Animator shows now
-    // Every pose its states take (the start, middle and end of each state's clip, and the
-    // pose now), each also turned to the four quarter headings about the object's up axis:
-    // everywhere the model may reach while it stands where it is and turns to face any way
-    // along or across the level.
+    // Every pose its states take (each state's clip at every eighth of its length, and the
+    // pose now), each turned to any heading about the object's up axis: everywhere the
+    // model may reach while it stands where it is and turns about.
     Reach,
 };
 
 // The box of everything drawn under `root` (root included); false, and `out` left as
 // it was, when nothing under it is drawn. `scratch` holds posed parts between calls
-// (its capacity is reused).
-bool DrawnBounds(const GameObject& root, RigPoses poses, Bounds& out, std::vector<RigPart>& scratch);
+// (its capacity is reused). With Reach, `states` names the rig states that count
+// (by their names in the rig's table; empty: every state).
+bool DrawnBounds(const GameObject& root, RigPoses poses, Bounds& out, std::vector<RigPart>& scratch,
+                 std::span<const std::string_view> states = {});
 
 }  // namespace engine

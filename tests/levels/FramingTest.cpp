@@ -186,3 +186,44 @@ TEST(Framing, GoalsPastTheProbesMoveTheCameraAcrossAndBackOnlyAsFarAsTheyNeed) {
         EXPECT_EQ(impossible.DebugLines("CameraHeightHandler: the level's goals did not come into view"), 1u);
     }
 }
+
+// The hero's whole path: played with its solution, every shipped level keeps him on screen
+// and clear of the heads-up screen until he has won (looked at every tenth of a second).
+TEST(Framing, TheHeroStaysOnScreenAllAlongTheSolutionOfEveryShippedLevel) {
+    const std::pair<int, int> screens[] = {{1080, 1920}, {390, 844}};
+    for (const std::string& name : ShippedLevels()) {
+        for (const auto& [width, height] : screens) {
+            SCOPED_TRACE("level " + name + " at " + std::to_string(width) + "x" + std::to_string(height));
+            SessionRun run;
+            ASSERT_TRUE(run.Start(CUTPATH_SOURCE_DIR "/assets/levels/" + name + ".json",
+                                  CUTPATH_SOURCE_DIR "/assets/levels/" + name + ".solution.jsonl", "", {width, height}))
+                << run.error;
+            run.RunUntil(0.05);
+            std::vector<Rect> headsUp;
+            for (const char* path : HEADS_UP)
+                headsUp.push_back(
+                    OnScreen(*run.session.GetScene().FindByPath(path)->GetComponent<engine::RectTransform>()));
+            std::vector<engine::RigPart> scratch;
+            int looks = 0, off = 0;
+            for (double t = 0.1; t < 20.0 && run.Count("completed") == 0; t += 0.1) {
+                run.RunUntil(t, "completed");
+                const Character* hero = run.session.GetScene().FindObjectOfType<Character>();
+                engine::Bounds box;
+                if (!hero || !engine::DrawnBounds(*hero->GetGameObject(), engine::RigPoses::Current, box, scratch))
+                    continue;
+                bool inFront = false;
+                const Rect r = Projected(*engine::Camera::Main(), box, inFront);
+                ++looks;
+                bool bad = !(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= width && r.y1 <= height);
+                for (const Rect& h : headsUp) bad = bad || Overlap(r, h);
+                if (bad && off++ == 0)
+                    ADD_FAILURE() << "at " << t << " s the hero is at x " << r.x0 << ".." << r.x1 << ", y " << r.y0
+                                  << ".." << r.y1;
+            }
+            EXPECT_EQ(run.Count("completed"), 1);
+            EXPECT_GT(looks, 10);
+            EXPECT_EQ(off, 0) << "looks off screen or under the heads-up screen out of " << looks;
+        }
+    }
+}
+

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string_view>
+
 #include "RenderTestScene.h"
 #include "platform/render/AnimatorRig.h"
 #include "platform/render/DrawnBounds.h"
@@ -82,7 +85,13 @@ TEST_F(DrawnBoundsTest, ARigCountsItsPoseNowOrEveryPoseItsStatesReachTurnedAnyWa
     ASSERT_TRUE(engine::DrawnBounds(*scene.FindByPath("Bare"), engine::RigPoses::Current, box, scratch));
     ExpectBox(box, {-3.2f, 0, -0.2f}, {-2.8f, 2, 0.2f});  // no Hat child: no hat
     ASSERT_TRUE(engine::DrawnBounds(*scene.FindByPath("Bare"), engine::RigPoses::Reach, box, scratch));
-    // Toppled flat it lies 2 long from its feet (and 0.2 under them, half its width); turned
-    // every quarter way that reaches 2 out along x and z both.
-    ExpectBox(box, {-5, -0.2f, -2}, {-1, 2, 2});
+    // Toppled flat it lies 2 long from its feet (and 0.2 under them, half its width); turned to
+    // any heading that reaches out to the circle through its farthest corner, along x and z both.
+    const float lying = std::sqrt(2.0f * 2.0f + 0.2f * 0.2f);
+    ExpectBox(box, {-3 - lying, -0.2f, -lying}, {-3 + lying, 2, lying});
+    // Only the states named: standing, turned any way.
+    constexpr std::string_view STANDING[] = {"Standing"};
+    ASSERT_TRUE(engine::DrawnBounds(*scene.FindByPath("Bare"), engine::RigPoses::Reach, box, scratch, STANDING));
+    const float corner = std::sqrt(2.0f * 0.2f * 0.2f);
+    ExpectBox(box, {-3 - corner, 0, -corner}, {-3 + corner, 2, corner});
 }
