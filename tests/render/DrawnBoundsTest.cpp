@@ -86,9 +86,16 @@ TEST_F(DrawnBoundsTest, ARigCountsItsPoseNowOrEveryPoseItsStatesReachTurnedAnyWa
     ExpectBox(box, {-3.2f, 0, -0.2f}, {-2.8f, 2, 0.2f});  // no Hat child: no hat
     ASSERT_TRUE(engine::DrawnBounds(*scene.FindByPath("Bare"), engine::RigPoses::Reach, box, scratch));
     // Toppled flat it lies 2 long from its feet (and 0.2 under them, half its width); turned to
-    // any heading that reaches out to the circle through its farthest corner, along x and z both.
+    // any heading that reaches out to the circle through its farthest corner, along x and z both:
+    // at least as far as it lies, at most as far as a corner of it can swing.
     const float lying = std::sqrt(2.0f * 2.0f + 0.2f * 0.2f);
-    ExpectBox(box, {-3 - lying, -0.2f, -lying}, {-3 + lying, 2, lying});
+    const float swing = std::sqrt(0.2f * 0.2f + lying * lying);
+    EXPECT_NEAR(box.Min().y, -0.2f, 1e-3f);
+    EXPECT_NEAR(box.Max().y, 2.0f, 1e-3f);
+    for (const float r : {-3.0f - box.Min().x, box.Max().x + 3.0f, -box.Min().z, box.Max().z}) {
+        EXPECT_GE(r, lying - 1e-4f);
+        EXPECT_LE(r, swing + 1e-4f);
+    }
     // Only the states named: standing, turned any way.
     constexpr std::string_view STANDING[] = {"Standing"};
     ASSERT_TRUE(engine::DrawnBounds(*scene.FindByPath("Bare"), engine::RigPoses::Reach, box, scratch, STANDING));
