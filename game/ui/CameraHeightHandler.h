@@ -8,16 +8,16 @@
 //
 // With `levelManager` set, every level that loads is framed too: after the probes,
 // the camera goes on back in the same steps until everything the level is about is
-// on screen: the hero's path (his box standing and walking, turned either way, with
-// room above for a jump, where he starts and where he arrives at the finish), the
-// finish with its flag, each door
-// he passes through, and the princess in her cage or the enemy (in every pose each may
-// take, the enemy toppled over in his defeat too), each box wholly inside the screen
-// and overlapping none of the `headsUp` elements (the heads-up screen's buttons and
-// labels). A level whose goals fit the probes' framing keeps it; one whose goals do
-// not has the camera moved across to the middle of their span along x first, then
-// back. The camera is never turned, so the screen's x and y stay parallel to the
-// world's. Without `levelManager` only the probes frame.
+// on screen: the hero's path (his box standing and walking, turned any way, where he
+// starts and where he arrives at the finish, with room above him there for the jump
+// up to it), the finish with its flag, each door he passes through, and the princess
+// in her cage or the enemy (in every pose each may take, the enemy toppled over in
+// his defeat too), each box wholly inside the screen and overlapping none of the
+// `headsUp` elements (the heads-up screen's buttons and labels). A level whose goals
+// fit the probes' framing keeps it; one whose goals do not has the camera moved
+// across to the middle of their span along x first, then back. The camera is never
+// turned, so the screen's x and y stay parallel to the world's. Without
+// `levelManager` only the probes frame.
 
 #include <string_view>
 #include <vector>
@@ -45,10 +45,8 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& v) override;
 
-    // World boxes of the loaded level's goals, as the last level load found them (empty
-    // without `levelManager` or before the first level).
-    const std::vector<engine::Bounds>& GoalBoxes() const { return goalBoxes; }
-    // True when every box of GoalBoxes() lies wholly on the screen, in front of the camera,
+    // True when every box of the loaded level's goals (as its load found them; none without
+    // `levelManager` or before the first level) lies wholly on the screen, in front of the camera,
     // and clear of every active `headsUp` element, with the camera where it is now.
     bool GoalsInView() const;
 
