@@ -18,6 +18,9 @@ EM_JS(int, PageCanvasCssWidth, (), { return Module.cutpathPage.canvasCssSize()[0
 EM_JS(int, PageCanvasCssHeight, (), { return Module.cutpathPage.canvasCssSize()[1]; });
 EM_JS(void, PageStarted, (), { Module.cutpathPage.started(); });
 EM_JS(void, PageFinished, (int code), { Module.cutpathPage.finished(code); });
+EM_JS(void, PageFramePhases, (double eventsMs, double sceneMs, double swapMs), {
+    Module.cutpathPage.framePhases(eventsMs, sceneMs, swapMs);
+});
 EM_JS(void, PageFailed, (const char* what), { Module.cutpathPage.failed(UTF8ToString(what)); });
 // clang-format on
 
@@ -36,6 +39,7 @@ engine::GameObject* FindActive(engine::Transform& t, const char* name) {
 CssSize CanvasCssSize() { return {PageCanvasCssWidth(), PageCanvasCssHeight()}; }
 void NotifyStarted() { PageStarted(); }
 void NotifyFinished(int code) { PageFinished(code); }
+void NotifyFramePhases(double eventsMs, double sceneMs, double swapMs) { PageFramePhases(eventsMs, sceneMs, swapMs); }
 void ShowFailure(const std::string& what) { PageFailed(what.c_str()); }
 
 }  // namespace cutpath::web

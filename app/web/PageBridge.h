@@ -17,6 +17,10 @@ CssSize CanvasCssSize();
 void NotifyStarted();
 // The frame loop has ended (the run's limit, or a quit) with this exit code.
 void NotifyFinished(int code);
+// How long the frame's phases took, in milliseconds: the window's events (SDL's queue, the
+// pointer), the scene's frame (update, physics, UI and its drawing calls) and the buffer swap.
+// The page's frame meter shows them (?fps=1).
+void NotifyFramePhases(double eventsMs, double sceneMs, double swapMs);
 // The game cannot start: the page shows `what` in place of the game.
 void ShowFailure(const std::string& what);
 

@@ -24,3 +24,11 @@ namespace cutpath::web {
 int Start(const std::vector<std::string>& words);
 
 }  // namespace cutpath::web
+
+// Called by the page (exported from the module):
+extern "C" {
+// The tab was hidden (0) or shown again (1). Hidden, the frame loop stops and the game's clock
+// with it; shown, the loop goes on and its next frame is one ordinary frame long (game time does
+// not jump by the time away). Returns the game time in seconds (engine::Time::Now) at that moment.
+double cutpath_page_visibility(int visible);
+}

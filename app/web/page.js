@@ -4,7 +4,7 @@
 //   canvas); `?fps=1` shows the frame time on the page and logs it every two seconds;
 // - /data, the saved-data folder, is kept in IndexedDB: read back before the game starts,
 //   copied after every write of the settings (and when the page is hidden);
-// - the loading screen's progress bar;
+// - the sound, started by the first gesture, and a hidden tab, which pauses sound and game;
 // - the render scale: fewer pixels while frames come slower than 60 a second;
 // - window.cutpath, for whoever drives the page (tests, the console):
 //     ready            a promise: the first frame is about to run
@@ -35,6 +35,12 @@
     words.push("--" + key, ASSET_OPTIONS.has(key) && !value.startsWith("/") ? "/assets/" + value : value);
   });
   Module.arguments = words;
+  // The game's diagnostics (standard error): warnings in a Debug page, console.debug otherwise.
+  // Its standard output (the event lines) stays console.log.
+  if (!CUTPATH_DEBUG_PAGE) Module.printErr = (text) => console.debug(text);
+
+  // The page's own lines in the console, "cutpath: ..." (info: shown, and read by the tests).
+  const say = (text) => console.info("cutpath: " + text);
 
   let resolveReady, resolveFinished;
   const ready = new Promise((resolve) => (resolveReady = resolve));
@@ -42,19 +48,53 @@
   let running = false;
 
   // --- the saved-data folder in IndexedDB ---
-  let syncing = null;  // the copy under way
-  let again = false;   // a write came while it ran
+  // A copy either way is given SYNC_TIMEOUT_MS: IndexedDB over its quota, or refused (private
+  // modes), may never answer, and nothing may wait on it for ever. A failed copy is told to the
+  // player once ("Progress can't be saved on this device"); the next write tries again all the
+  // same, and the next copy that works carries every write since.
+  const SYNC_TIMEOUT_MS = 10000;
+  let syncing = null;         // the copy under way
+  let again = false;          // a write came while it ran
+  let toldUnsaved = false;    // the player has been told that saving fails
+  let syncFailing = false;    // the last copy failed
+  function syncFolder(populate) {
+    return new Promise((resolve) => {
+      let settled = false;
+      const settle = (error) => {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        resolve(error || null);
+      };
+      const timer = setTimeout(() => settle("IndexedDB gave no answer in " + SYNC_TIMEOUT_MS / 1000 + " s"),
+                               SYNC_TIMEOUT_MS);
+      try {
+        FS.syncfs(populate, settle);
+      } catch (e) {
+        settle(e);
+      }
+    });
+  }
+  function storageFailed(what, error) {
+    syncFailing = true;
+    say(what + " failed: " + ((error && (error.message || error.name)) || error));
+    if (toldUnsaved) return;
+    toldUnsaved = true;
+    notify("Progress can't be saved on this device (the browser refuses to store it). You can play on; " +
+           "what you reach now may be lost when the page is closed.");
+  }
   function syncStorage() {
     if (syncing) {
       again = true;
       return;
     }
-    syncing = new Promise((resolve) => {
-      FS.syncfs(false, (error) => {
-        if (error) console.warn("cutpath: saving to IndexedDB failed: " + error);
-        resolve();
-      });
-    }).then(() => {
+    syncing = syncFolder(false).then((error) => {
+      if (error) {
+        storageFailed("saving to IndexedDB", error);
+      } else if (syncFailing) {
+        syncFailing = false;
+        say("saving to IndexedDB works again");
+      }
       syncing = null;
       if (again) {
         again = false;
@@ -65,23 +105,138 @@
   async function storageSynced() {
     while (syncing) await syncing;
   }
+  // The saved files there before the game opened them: a damaged settings file is moved aside
+  // by the game ("settings.db.damaged-<time>"), and one that appears during this visit is told.
+  let savedBefore = [];
+  const savedFiles = () => FS.readdir(DATA_DIR).filter((name) => name !== "." && name !== "..");
+  // --- one tab holds the game ---
+  // Two tabs of the game would each write their whole settings file, the last one winning: a
+  // stale tab could lower the progress the other reached. So one tab holds the Web Lock
+  // "cutpath-game" while it runs. A second tab says the game is open elsewhere and offers to
+  // play here: it then takes the lock; the first saves what it has, says on a BroadcastChannel
+  // that it is done, stops its frames and never writes again. The second reads the saved data
+  // only after that word (or TAKE_OVER_MS without it). Browsers without Web Locks run as before.
+  const LOCK = "cutpath-game";
+  const TAKE_OVER_MS = 5000;
+  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("cutpath") : null;
+  let released = null;  // resolves when the tab that held the game says it saved
+  function holdGame(options) {
+    // The lock is held until this tab goes; a steal by another tab rejects the request.
+    return new Promise((granted) => {
+      navigator.locks.request(LOCK, options, (lock) => {
+        if (!lock) {
+          granted(false);
+          return undefined;
+        }
+        granted(true);
+        return new Promise(() => {});
+      }).catch(() => gameTakenAway());
+    });
+  }
+  function offerTakeOver(then) {
+    Module.cover.offerRetry("Cutpath is open in another tab or window. Play here instead? (The other one stops.)",
+                            then, "Play here");
+  }
+  async function takeLock() {
+    if (!(navigator.locks && navigator.locks.request)) return;
+    if (await holdGame({ ifAvailable: true })) return;
+    await new Promise((resolve) => offerTakeOver(resolve));
+    released = new Promise((resolve) => {
+      if (channel) channel.onmessage = (e) => e.data === "released" && resolve();
+      setTimeout(resolve, TAKE_OVER_MS);
+    });
+    await holdGame({ steal: true });
+    await released;
+    say("took the game over from another tab");
+  }
+  async function gameTakenAway() {
+    if (!running) return;
+    pageHidden();  // saves what is pending, and the copy to IndexedDB starts
+    running = false;
+    Module.pauseMainLoop();
+    await storageSynced();
+    if (channel) channel.postMessage("released");
+    say("the game was taken over by another tab");
+    offerTakeOver(() => location.reload());
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdir(DATA_DIR);
     FS.mount(IDBFS, {}, DATA_DIR);
     addRunDependency("cutpath-saved-data");
-    FS.syncfs(true, (error) => {
-      if (error) console.warn("cutpath: reading the saved data from IndexedDB failed: " + error);
+    takeLock().then(() => syncFolder(true)).then((error) => {
+      if (error) storageFailed("reading the saved data from IndexedDB", error);
+      savedBefore = savedFiles();
       removeRunDependency("cutpath-saved-data");
     });
   });
+  function tellDamagedSave() {
+    const moved = savedFiles().filter((name) => /\.damaged-/.test(name) && !savedBefore.includes(name));
+    if (moved.length === 0) return;
+    say("the saved progress was damaged, moved to " + moved.join(", "));
+    notify("Your saved progress could not be read (the file was damaged), so the game starts afresh. " +
+           "The damaged copy is kept aside.");
+    syncStorage();  // the fresh file and the copy, on to IndexedDB
+  }
+
+  // A word to the player over the game, for a few seconds; it takes no touches.
+  const NOTICE_MS = 8000;
+  function notify(text) {
+    const box = document.getElementById("notice");
+    box.textContent = text;
+    box.style.display = "block";
+    clearTimeout(notify.timer);
+    notify.timer = setTimeout(() => (box.style.display = "none"), NOTICE_MS);
+  }
+
   function pageHidden() {
     if (running) Module._cutpath_page_hidden();  // saves what is pending; the save syncs
   }
-  document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") pageHidden();
-  });
   window.addEventListener("pagehide", pageHidden);
+
+  // --- sound ---
+  // SDL's Web Audio context (Module.SDL2.audioContext, made when the game opens its sound)
+  // starts suspended until the player's first gesture. Chromium counts only the end of a touch
+  // (touchend, pointerup, click) or a key as one, not touchstart, where SDL's own resume
+  // listens: the page resumes it on those. Each change of its state is printed
+  // ("cutpath: sound running"), which is how a test reads it without a gesture of its own.
+  const GESTURES = ["touchend", "pointerup", "click", "keydown"];
+  let heldByPage = false;  // the page suspended the sound for a hidden tab (and resumes it on return)
+  const soundContext = () => (Module.SDL2 && Module.SDL2.audioContext) || null;
+  function watchSound() {
+    const context = soundContext();
+    if (!context) return;
+    say("sound " + context.state);
+    context.addEventListener("statechange", () => say("sound " + context.state));
+  }
+  function resumeSound() {
+    const context = soundContext();
+    if (context && context.state === "suspended" && document.visibilityState === "visible" && !heldByPage) {
+      context.resume().catch(() => {});
+    }
+  }
+  GESTURES.forEach((type) => window.addEventListener(type, resumeSound, true));
+
+  // --- a hidden tab ---
+  // Hidden, the sound is suspended and the frame loop with the game's clock paused (the game
+  // keeps no time while away: its next frame after the return is an ordinary one); shown
+  // again, both go on. Each is printed with the game's time ("cutpath: paused at 12.345 s").
+  document.addEventListener("visibilitychange", () => {
+    const hidden = document.visibilityState === "hidden";
+    if (hidden) pageHidden();
+    if (!running) return;
+    const context = soundContext();
+    if (hidden && context && context.state === "running") {
+      heldByPage = true;
+      context.suspend().catch(() => {});
+    } else if (!hidden && heldByPage) {
+      heldByPage = false;
+      if (context) context.resume().catch(() => {});
+    }
+    const gameTime = Module._cutpath_page_visibility(hidden ? 0 : 1);
+    say((hidden ? "paused at " : "resumed at ") + gameTime.toFixed(3) + " s");
+  });
   // A phone's browser may take the GPU away from a page in the background. The game keeps its
   // drawing state in GL objects made at start, so it starts again (saved first: nothing is lost).
   Module.canvas.addEventListener("webglcontextlost", (event) => {
@@ -92,14 +247,10 @@
   });
 
   // --- loading screen ---
+  // The bar counts the two downloads (shell.html); emscripten's own statuses after them (its run
+  // dependencies, "Running...") only say that the game is starting.
   Module.setStatus = (text) => {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-    if (m) {
-      Module.cover.progress(Number(m[1]) / Math.max(1, Number(m[2])));
-      Module.cover.say("Loading…");
-    } else if (text) {
-      Module.cover.say(text.replace("Downloading data...", "Loading…").replace("Running...", "Starting…"));
-    }
+    if (text) Module.cover.say("Starting…");
   };
   Module.onAbort = (what) => Module.cover.fail("The game stopped: " + what);
 
@@ -174,8 +325,15 @@
   }
 
   // --- frame statistics ---
+  // Per frame, in rings of STATS_FRAMES: when it started, the interval since the last one, the
+  // page's own work (its main thread from the frame's start to its end: the game's phases and
+  // the page's), and the game's phases (PageBridge.h: events, scene, swap). frameStats() sums
+  // the last STATS_FRAMES frames, and the last second's; the meter (?fps=1) shows the last second.
+  const starts = new Float64Array(STATS_FRAMES);
   const intervals = new Float64Array(STATS_FRAMES);
   const work = new Float64Array(STATS_FRAMES);
+  const PHASES = ["events", "scene", "swap"];
+  const phases = PHASES.map(() => new Float64Array(STATS_FRAMES));
   let frames = 0, frameStart = 0, lastStart = 0;
   Module.preMainLoop = () => {
     frameStart = performance.now();
@@ -183,35 +341,58 @@
   };
   Module.postMainLoop = () => {
     const now = performance.now();
-    if (frames > 0) {
-      intervals[(frames - 1) % STATS_FRAMES] = frameStart - lastStart;
-      judgeScale(frameStart - lastStart, now);
-    }
-    work[frames % STATS_FRAMES] = now - frameStart;
+    const slot = frames % STATS_FRAMES;
+    starts[slot] = frameStart;
+    intervals[slot] = frames > 0 ? frameStart - lastStart : 0;
+    if (frames > 0) judgeScale(frameStart - lastStart, now);
+    work[slot] = now - frameStart;
     lastStart = frameStart;
     if (frames === 0) window.cutpath.firstFrameAt = now;
     frames++;
   };
-  function summary(values, count) {
-    const v = Array.from(values.subarray(0, Math.min(count, values.length))).sort((a, b) => a - b);
+  function framePhases(eventsMs, sceneMs, swapMs) {
+    const slot = frames % STATS_FRAMES;  // the frame under way: postMainLoop counts it after this
+    phases[0][slot] = eventsMs;
+    phases[1][slot] = sceneMs;
+    phases[2][slot] = swapMs;
+  }
+  // Mean, 95th percentile and maximum of `values` over the frames (newest first) that `take` accepts.
+  function summary(values, take) {
+    const v = [];
+    for (let i = 1; i <= Math.min(frames, STATS_FRAMES); ++i) {
+      const slot = (frames - i) % STATS_FRAMES;
+      if (!take(slot, i)) break;
+      v.push(values[slot]);
+    }
+    v.sort((a, b) => a - b);
     if (v.length === 0) return { mean: 0, p95: 0, max: 0 };
     const mean = v.reduce((a, b) => a + b, 0) / v.length;
     return { mean, p95: v[Math.min(v.length - 1, Math.floor(v.length * 0.95))], max: v[v.length - 1] };
   }
+  function statsOver(take) {
+    const out = { interval: summary(intervals, (slot, i) => i < frames && take(slot)), work: summary(work, take) };
+    PHASES.forEach((name, k) => (out[name] = summary(phases[k], take)));
+    return out;
+  }
   function frameStats() {
-    return { frames, interval: summary(intervals, frames - 1), work: summary(work, frames),
-             pixelRatio: window.devicePixelRatio, buffer: [Module.canvas.width, Module.canvas.height] };
+    const since = performance.now() - 1000;
+    return Object.assign(statsOver(() => true), {
+      frames, lastSecond: statsOver((slot) => starts[slot] >= since),
+      pixelRatio: window.devicePixelRatio, buffer: [Module.canvas.width, Module.canvas.height],
+    });
   }
   if (query.get("fps") === "1") {
     const box = document.getElementById("frame-stats");
     box.style.display = "block";
+    let logged = 0;
     setInterval(() => {
-      const s = frameStats();
-      const text = "frame " + s.interval.mean.toFixed(1) + " ms (p95 " + s.interval.p95.toFixed(1) + "), work " +
-                   s.work.mean.toFixed(1) + " ms, " + s.buffer[0] + "x" + s.buffer[1];
+      const s = frameStats(), l = s.lastSecond, f = (x) => x.mean.toFixed(1);
+      const text = "frame " + f(l.interval) + " ms (p95 " + l.interval.p95.toFixed(1) + "), work " + f(l.work) +
+                   " ms (events " + f(l.events) + ", scene " + f(l.scene) + ", swap " + f(l.swap) + "), " +
+                   s.buffer[0] + "x" + s.buffer[1];
       box.textContent = text;
-      console.log("cutpath: " + text);
-    }, 2000);
+      if (++logged % 4 === 0) say(text);  // every two seconds
+    }, 500);
   }
 
   // --- what the program tells the page (app/web/PageBridge.h) ---
@@ -222,6 +403,8 @@
     },
     started() {
       running = true;
+      watchSound();
+      tellDamagedSave();
       Module.cover.hide();
       if (words[0] === "run") Module.canvas.style.display = "none";
       resolveReady();
@@ -235,6 +418,7 @@
       resolveFinished(1);
     },
     syncStorage,
+    framePhases,
   };
 
   function screenPoint(name) {

@@ -20,6 +20,7 @@ export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: 
 
 const TYPES = {
   ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 
 // Serves the page's folder on 127.0.0.1; resolves to { url, close }.
@@ -52,7 +53,7 @@ export async function launchBrowser(profileDir, extraArgs = []) {
     "--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
     "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--autoplay-policy=user-gesture-required", `--user-data-dir=${userDataDir}`, ...extraArgs,
+    `--user-data-dir=${userDataDir}`, ...extraArgs,
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "chromium", headless: true, args,
@@ -65,9 +66,10 @@ export async function launchBrowser(profileDir, extraArgs = []) {
 }
 
 // A phone-sized tab whose console lines are collected; vibrate calls are recorded in
-// window.vibrateCalls (the browser's own vibrate is kept and still called).
-export async function openPhonePage(browser, url) {
-  const page = await browser.newPage();
+// window.vibrateCalls (the browser's own vibrate is kept and still called). `newPage`: a tab
+// already opened (and set up) to use instead of a new one.
+export async function openPhonePage(browser, url, newPage = null) {
+  const page = newPage || (await browser.newPage());
   await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace("Headless", "") + " Mobile" });
   const lines = [];
   page.on("console", (message) => lines.push(message.text()));
