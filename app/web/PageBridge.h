@@ -35,4 +35,9 @@ void cutpath_page_hidden();
 // Returns 0 (and leaves xy) when there is no such object. Read-only: for tests that touch the
 // page where the game shows something.
 int cutpath_screen_point(const char* name, float* xy);
+// The screen rectangle of the first active UI element named `name` (its RectTransform's world
+// corners), in drawable pixels with the origin at the bottom left: x, y of its lower left corner,
+// then width and height, into xywh[0..3]. Returns 0 (and leaves xywh) when there is no such UI
+// element. Read-only, for tests (touch targets' sizes).
+int cutpath_screen_rect(const char* name, float* xywh);
 }

@@ -10,10 +10,12 @@
 //     ready            a promise: the first frame is about to run
 //     finished         a promise of the exit code, once the frame loop has ended
 //     storageSynced()  a promise: every write so far is in IndexedDB
-//     frameStats()     frame intervals and the game's work per frame, in milliseconds, and
-//                      the pixel ratio the game draws at (see "render scale" below)
+//     frameStats()     frame intervals, the page's work per frame and the game's phases in it,
+//                      in milliseconds, over the last 600 frames and the last second, and the
+//                      pixel ratio the game draws at (see "render scale" below)
 //     firstFrameAt     when the first frame was done, in ms since the page's navigation began
 //     screenPoint(n)   where the object named n is on the page, in CSS pixels, or null
+//     screenRect(n)    the rectangle of the UI element named n on the page, in CSS pixels, or null
 "use strict";
 
 (function () {
@@ -42,9 +44,7 @@
   // The page's own lines in the console, "cutpath: ..." (info: shown, and read by the tests).
   const say = (text) => console.info("cutpath: " + text);
 
-  let resolveReady, resolveFinished;
-  const ready = new Promise((resolve) => (resolveReady = resolve));
-  const finished = new Promise((resolve) => (resolveFinished = resolve));
+  const resolveReady = Module.resolveReady, resolveFinished = Module.resolveFinished;  // shell.html's
   let running = false;
 
   // --- the saved-data folder in IndexedDB ---
@@ -421,22 +421,38 @@
     framePhases,
   };
 
-  function screenPoint(name) {
+  // Calls an export of the game (PageBridge.h) with `name` and `floats` floats to fill; the
+  // floats, or null when it answers 0 (or the game is not running).
+  function askGame(exported, name, floats) {
     if (!running) return null;
     const sp = stackSave();
     try {
       const size = lengthBytesUTF8(name) + 1;
       const text = stackAlloc(size);
       stringToUTF8(name, text, size);
-      const xy = stackAlloc(8);
-      if (!Module._cutpath_screen_point(text, xy)) return null;
-      const canvas = Module.canvas, r = canvas.getBoundingClientRect();
-      const x = HEAPF32[xy >> 2], y = HEAPF32[(xy >> 2) + 1];
-      return { x: r.left + (x * r.width) / canvas.width, y: r.top + ((canvas.height - y) * r.height) / canvas.height };
+      const out = stackAlloc(4 * floats);
+      if (!exported(text, out)) return null;
+      return Array.from(HEAPF32.subarray(out >> 2, (out >> 2) + floats));
     } finally {
       stackRestore(sp);
     }
   }
+  // Drawable pixels (origin bottom left) to the page's CSS pixels.
+  function toPage(x, y) {
+    const canvas = Module.canvas, r = canvas.getBoundingClientRect();
+    return { x: r.left + (x * r.width) / canvas.width, y: r.top + ((canvas.height - y) * r.height) / canvas.height };
+  }
+  function screenPoint(name) {
+    const xy = askGame(Module._cutpath_screen_point, name, 2);
+    return xy && toPage(xy[0], xy[1]);
+  }
+  // The CSS rectangle { x, y, width, height } (y down) of the UI element named `name`, or null.
+  function screenRect(name) {
+    const r = askGame(Module._cutpath_screen_rect, name, 4);
+    if (!r) return null;
+    const a = toPage(r[0], r[1] + r[3]), b = toPage(r[0] + r[2], r[1]);
+    return { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
+  }
 
-  window.cutpath = { ready, finished, storageSynced, frameStats, screenPoint, firstFrameAt: null };
+  Object.assign(window.cutpath, { storageSynced, frameStats, screenPoint, screenRect, firstFrameAt: null });
 })();
