@@ -51,9 +51,10 @@ COMPRESSED=(index.html index.js index.wasm index.data sw.js manifest.webmanifest
 precompress() {
     local f
     for f in "${COMPRESSED[@]}"; do
-        [ "$OUT/$f.gz" -nt "$OUT/$f" ] || gzip -9 -n -k -f "$OUT/$f"
+        # (both tools give their copy the file's own time: touched, the copy is newer than it)
+        [ "$OUT/$f.gz" -nt "$OUT/$f" ] || { gzip -9 -n -k -f "$OUT/$f" && touch "$OUT/$f.gz"; }
         if command -v brotli >/dev/null; then
-            [ "$OUT/$f.br" -nt "$OUT/$f" ] || brotli -q 11 -k -f "$OUT/$f"
+            [ "$OUT/$f.br" -nt "$OUT/$f" ] || { brotli -q 11 -k -f "$OUT/$f" && touch "$OUT/$f.br"; }
         else
             rm -f "$OUT/$f.br"
         fi

@@ -1,6 +1,7 @@
 // The page as a phone player's app: the sound starts on the first real touch and stops with the
-// tab hidden (the game's clock too), it installs and plays offline, and a broken download is
-// tried again and, failing, said in plain words with a "Try again" button. Input is CDP touch
+// tab hidden (the game's clock too), it installs and plays offline, a broken download is tried
+// again and, failing, said in plain words with a "Try again" button, its buttons stay clear of
+// the screen's insets, and scripts/web-serve.py serves it as a host should. Input is CDP touch
 // only; where a gesture would hide a fault the page is read through its console lines
 // (page.evaluate counts as a user gesture).
 // Run by `scripts/web.sh test` (node --test).
@@ -8,7 +9,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { events, launchBrowser, openPhonePage, servePage, tap, waitFor } from "./support.mjs";
+import { PAGE_DIR, events, launchBrowser, openPhonePage, servePage, tap, waitFor } from "./support.mjs";
 
 const START_MS = 60000;    // until the first frame (download, compile, IndexedDB)
 const OUTCOME_MS = 90000;  // a level played out on a software GPU
@@ -146,4 +147,110 @@ describe("a broken network", () => {
       });
     }
   }
+});
+
+describe("safe areas and touch targets", () => {
+  const BUTTONS = ["Restart", "Vibration"];
+  const FINGER = 44;  // CSS pixels: the least a touch target should be
+  const ORIENTATIONS = [
+    { name: "portrait", viewport: { width: 390, height: 844 }, insets: { top: 47, bottom: 34, left: 0, right: 0 } },
+    { name: "landscape", viewport: { width: 844, height: 390 }, insets: { top: 0, bottom: 21, left: 47, right: 47 } },
+  ];
+  const measured = {};
+
+  test("the buttons are clear of the screen's insets in both orientations, and a finger wide in portrait", async () => {
+    const { page, lines } = await openPhonePage(browser, server.url + "?events=1");
+    try {
+      await waitFor(lines, loaded, START_MS, "the first level");
+      const cdp = await page.createCDPSession();
+      for (const { name, viewport, insets } of ORIENTATIONS) {
+        await page.setViewport({ ...viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                 isLandscape: name === "landscape" });
+        await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+        // the game follows the canvas's new size at its next frames
+        const frames = await page.evaluate(() => window.cutpath.frameStats().frames);
+        await page.waitForFunction((n) => window.cutpath.frameStats().frames > n + 5, {}, frames);
+        for (const button of BUTTONS) {
+          const r = await page.evaluate((n) => window.cutpath.screenRect(n), button);
+          assert.ok(r, `${button} is on the screen`);
+          measured[`${name} ${button}`] = r;
+          const where = `${name}: ${button} at ${JSON.stringify(r)}, insets ${JSON.stringify(insets)}`;
+          assert.ok(r.x >= insets.left && r.x + r.width <= viewport.width - insets.right, where);
+          assert.ok(r.y >= insets.top && r.y + r.height <= viewport.height - insets.bottom, where);
+          if (name === "portrait") assert.ok(r.width >= FINGER && r.height >= FINGER, `${where}: a finger wide`);
+        }
+      }
+      console.log("# buttons (CSS px): " + Object.entries(measured)
+        .map(([k, r]) => `${k} ${r.width.toFixed(0)}x${r.height.toFixed(0)}`).join(", "));
+    } finally {
+      await page.close();
+    }
+  });
+
+  // The game's heads-up screen scales with the screen as its scene's canvas says (the reference
+  // rectangle fitted to the screen): on a phone held sideways that makes its buttons ~27 CSS px.
+  test("the buttons are a finger wide in landscape too", { todo: "the heads-up canvas's scaling (assets/scenes/main.json)" },
+       () => {
+    for (const button of BUTTONS) {
+      const r = measured[`landscape ${button}`];
+      assert.ok(r && r.width >= FINGER && r.height >= FINGER, `${button}: ${JSON.stringify(r)}`);
+    }
+  });
+});
+
+describe("served as a host would", () => {
+  test("scripts/web-serve.py: HTTP/1.1, precompressed files, types and cache headers, and the page plays from it", async () => {
+    const { spawn } = await import("node:child_process");
+    const http = await import("node:http");
+    const root = new URL("../../", import.meta.url).pathname;
+    const serving = spawn("python3", [root + "scripts/web-serve.py", PAGE_DIR, "0", "--bind", "127.0.0.1"],
+                          { stdio: ["ignore", "pipe", "ignore"] });
+    try {
+      const port = await new Promise((resolve, reject) => {
+        serving.stdout.on("data", (d) => {
+          const m = /serving on (\d+)/.exec(String(d));
+          if (m) resolve(Number(m[1]));
+        });
+        serving.on("exit", (code) => reject(new Error("web-serve.py stopped: " + code)));
+      });
+      const get = (path, headers = {}) => new Promise((resolve, reject) => {
+        http.get({ host: "127.0.0.1", port, path, headers }, (response) => {
+          let bytes = 0;
+          response.on("data", (d) => (bytes += d.length));
+          response.on("end", () => resolve({ status: response.statusCode, version: response.httpVersion,
+                                             headers: response.headers, bytes }));
+        }).on("error", reject);
+      });
+      const cases = [
+        // path, Accept-Encoding, the encoding sent, the type
+        ["/index.wasm", "gzip, deflate, br", "br", "application/wasm"],
+        ["/index.wasm", "gzip", "gzip", "application/wasm"],
+        ["/index.data", "br;q=0, gzip", "gzip", "application/octet-stream"],
+        ["/index.js", "", undefined, "text/javascript; charset=utf-8"],
+        ["/?level=levels/03.json", "br", "br", "text/html; charset=utf-8"],
+        ["/manifest.webmanifest", "br", "br", "application/manifest+json"],
+        ["/icon-192.png", "br", undefined, "image/png"],
+      ];
+      for (const [path, accept, encoding, type] of cases) {
+        const r = await get(path, accept ? { "Accept-Encoding": accept } : {});
+        const what = `${path} with "${accept}": ${JSON.stringify(r.headers)}`;
+        assert.equal(r.status, 200, what);
+        assert.equal(r.version, "1.1", what);
+        assert.equal(r.headers["content-encoding"], encoding, what);
+        assert.equal(r.headers["content-type"], type, what);
+        assert.equal(Number(r.headers["content-length"]), r.bytes, what);
+        assert.ok(r.headers["cache-control"] && r.headers.etag, what);
+        const again = await get(path, { ...(accept ? { "Accept-Encoding": accept } : {}), "If-None-Match": r.headers.etag });
+        assert.equal(again.status, 304, `${what}: asked again with its ETag`);
+      }
+      for (const path of ["/../README.md", "/%2e%2e/README.md", "/missing.js"]) {
+        assert.equal((await get(path)).status, 404, path);
+      }
+      const { page, lines } = await openPhonePage(browser, `http://127.0.0.1:${port}/?events=1`);
+      await waitFor(lines, loaded, START_MS, "the level from the static server");
+      await page.close();
+    } finally {
+      serving.kill();
+    }
+  });
 });
