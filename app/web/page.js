@@ -218,6 +218,21 @@
   }
   GESTURES.forEach((type) => window.addEventListener(type, resumeSound, true));
 
+  // --- full screen ---
+  // On a phone (a touch) the first tap asks for the full screen, where the browser allows it and
+  // the page is not an installed app already (a manifest's "fullscreen" display). Once: a player
+  // who leaves it is not asked again.
+  let fullscreenAsked = false;
+  window.addEventListener("touchend", () => {
+    if (fullscreenAsked) return;
+    fullscreenAsked = true;
+    const root = document.documentElement;
+    const installed = window.matchMedia && !window.matchMedia("(display-mode: browser)").matches;
+    if (installed || !document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: "hide" }).catch((e) => console.debug("cutpath: no full screen: " + e));
+  }, true);
+  document.addEventListener("fullscreenchange", () => say(document.fullscreenElement ? "full screen" : "full screen left"));
+
   // --- a hidden tab ---
   // Hidden, the sound is suspended and the frame loop with the game's clock paused (the game
   // keeps no time while away: its next frame after the return is an ordinary one); shown

@@ -30,7 +30,8 @@ const loaded = (lines) => events(lines).some((e) => e.event === "level_loaded");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 describe("sound for a touch-only player", () => {
-  test("starts on the end of the first touch, stops with the tab hidden, and the game's clock with it", async () => {
+  test("starts on the end of the first touch (which also asks for the full screen), stops with the tab hidden, " +
+       "and the game's clock with it", async () => {
     const { page, lines } = await openPhonePage(browser, server.url + "?events=1");
     await waitFor(lines, (l) => l.includes("cutpath: sound suspended"), START_MS, "the sound opened, held back");
     const touch = await page.createCDPSession();
@@ -40,6 +41,7 @@ describe("sound for a touch-only player", () => {
     assert.ok(!lines.includes("cutpath: sound running"), "a touch's start is not a gesture that may start sound");
     await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await waitFor(lines, (l) => l.includes("cutpath: sound running"), 10000, "the sound running after the touch ended");
+    await waitFor(lines, (l) => l.includes("cutpath: full screen"), 10000, "the full screen asked for on that tap");
 
     // Another tab in front: this one is hidden.
     const other = await browser.newPage();
