@@ -7,23 +7,15 @@
 // Run by `scripts/web.sh test` (node --test).
 
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { PAGE_DIR, events, launchBrowser, openPhonePage, servePage, tap, waitFor } from "./support.mjs";
+import { PAGE_DIR, events, openPhonePage, shareBrowser, tap, waitFor } from "./support.mjs";
 
 const START_MS = 60000;    // until the first frame (download, compile, IndexedDB)
 const OUTCOME_MS = 90000;  // a level played out on a software GPU
 const HOLD_MS = 1000;      // a state that should last is checked after this long
 
-let server, browser, close;
-before(async () => {
-  server = await servePage();
-  ({ browser, close } = await launchBrowser());
-});
-after(async () => {
-  await close();
-  server.close();
-});
+const shared = shareBrowser();  // shared.server, shared.browser
 
 const pageLines = (lines) => lines.filter((l) => l.startsWith("cutpath: "));
 const loaded = (lines) => events(lines).some((e) => e.event === "level_loaded");
@@ -32,7 +24,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 describe("sound for a touch-only player", () => {
   test("starts on the end of the first touch (which also asks for the full screen), stops with the tab hidden, " +
        "and the game's clock with it", async () => {
-    const { page, lines } = await openPhonePage(browser, server.url + "?events=1");
+    const { page, lines } = await openPhonePage(shared.browser, shared.server.url + "?events=1");
     await waitFor(lines, (l) => l.includes("cutpath: sound suspended"), START_MS, "the sound opened, held back");
     const touch = await page.createCDPSession();
     const finger = [{ x: 120, y: 500, id: 1 }];
@@ -44,7 +36,7 @@ describe("sound for a touch-only player", () => {
     await waitFor(lines, (l) => l.includes("cutpath: full screen"), 10000, "the full screen asked for on that tap");
 
     // Another tab in front: this one is hidden.
-    const other = await browser.newPage();
+    const other = await shared.browser.newPage();
     await other.bringToFront();
     await waitFor(lines, (l) => l.some((x) => x.startsWith("cutpath: paused at")), 10000, "the game paused");
     const since = (prefix, l) => l.slice(l.findIndex((x) => x.startsWith(prefix)));
@@ -66,8 +58,8 @@ describe("sound for a touch-only player", () => {
 });
 
 describe("installable, and playable offline", () => {
-  test("has no installability errors, and an offline reload plays a level", async () => {
-    const { page, lines } = await openPhonePage(browser, server.url + "?events=1");
+  test("has no installability errors, an offline reload plays a level, and a new build replaces the cache", async () => {
+    const { page, lines } = await openPhonePage(shared.browser, shared.server.url + "?events=1");
     await waitFor(lines, loaded, START_MS, "the first level");
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
@@ -89,15 +81,32 @@ describe("installable, and playable offline", () => {
     // under load draws a few frames a second), wins it.
     await page.setOfflineMode(true);
     lines.length = 0;
-    await page.goto(server.url + "?events=1&level=levels/03.json", { waitUntil: "load" });
+    await page.goto(shared.server.url + "?events=1&level=levels/03.json", { waitUntil: "load" });
     await waitFor(lines, loaded, START_MS, "the level drawn offline");
     await page.waitForFunction(() => window.cutpath.frameStats().frames >= 5, { timeout: START_MS });
     lines.length = 0;
-    await page.goto(server.url + "?headless=1&events=1&level=levels/03.json&input=levels/03.solution.jsonl&seconds=20",
+    await page.goto(shared.server.url + "?headless=1&events=1&level=levels/03.json&input=levels/03.solution.jsonl&seconds=20",
                     { waitUntil: "load" });
     await waitFor(lines, (l) => events(l).some((e) => e.event === "level_completed"), OUTCOME_MS, "the level won offline");
     assert.deepEqual(events(lines).map((e) => e.event).filter((e) => e !== "cut_made"), ["level_loaded", "level_completed"]);
     await page.setOfflineMode(false);
+
+    // A new build (here: the same files under a new version) replaces the old one's cache.
+    const [old] = await page.evaluate(() => caches.keys());
+    shared.server.rewrite = (path, bytes) => (path === "/sw.js" ? Buffer.from(String(bytes).replace(/const VERSION = "(\w+)"/,
+                                                                                            'const VERSION = "$1-next"')) : bytes);
+    try {
+      lines.length = 0;
+      await page.goto(shared.server.url + "?events=1", { waitUntil: "load" });
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForFunction((name) => caches.keys().then((k) => k.length === 1 && k[0] === name + "-next"),
+                                 { timeout: START_MS, polling: 200 }, old);
+      lines.length = 0;
+      await page.reload({ waitUntil: "load" });
+      await waitFor(lines, loaded, START_MS, "the level from the new build");
+    } finally {
+      shared.server.rewrite = null;
+    }
     await page.close();
   });
 });
@@ -107,7 +116,7 @@ describe("a broken network", () => {
   // connection is reset), "stall" (no answer at all) or "pass". The service worker is bypassed:
   // these are the page's own downloads.
   async function openWith(file, answer, loading) {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     await page.setBypassServiceWorker(true);
     const cdp = await page.createCDPSession();
     let attempts = 0;
@@ -118,7 +127,7 @@ describe("a broken network", () => {
       else if (what === "pass") cdp.send("Fetch.continueRequest", { requestId }).catch(() => {});
     });
     await page.evaluateOnNewDocument((settings) => { window.cutpathLoading = settings; }, loading);
-    const opened = await openPhonePage(browser, server.url + "?events=1", page);
+    const opened = await openPhonePage(shared.browser, shared.server.url + "?events=1", page);
     return { ...opened, cdp, attempts: () => attempts };
   }
   const QUICK = { stallMs: 1500, tries: 3, backoffMs: 200 };
@@ -161,7 +170,7 @@ describe("safe areas and touch targets", () => {
   const measured = {};
 
   test("the buttons are clear of the screen's insets in both orientations, and a finger wide in portrait", async () => {
-    const { page, lines } = await openPhonePage(browser, server.url + "?events=1");
+    const { page, lines } = await openPhonePage(shared.browser, shared.server.url + "?events=1");
     try {
       await waitFor(lines, loaded, START_MS, "the first level");
       const cdp = await page.createCDPSession();
@@ -248,7 +257,7 @@ describe("served as a host would", () => {
       for (const path of ["/../README.md", "/%2e%2e/README.md", "/missing.js"]) {
         assert.equal((await get(path)).status, 404, path);
       }
-      const { page, lines } = await openPhonePage(browser, `http://127.0.0.1:${port}/?events=1`);
+      const { page, lines } = await openPhonePage(shared.browser, `http://127.0.0.1:${port}/?events=1`);
       await waitFor(lines, loaded, START_MS, "the level from the static server");
       await page.close();
     } finally {

@@ -5,23 +5,15 @@
 // Run by `scripts/web.sh test` (node --test).
 
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { events, launchBrowser, openPhonePage, servePage, swipe, tap, waitFor } from "./support.mjs";
+import { events, openPhonePage, shareBrowser, swipe, tap, waitFor } from "./support.mjs";
 
 const START_MS = 60000;    // until the first frame (download, compile, IndexedDB)
 const OUTCOME_MS = 90000;  // a level played out on a software GPU
 const SYNC_MS = 30000;     // a copy to IndexedDB, the page's own timeout (10 s) included
 
-let server, browser, close;
-before(async () => {
-  server = await servePage();
-  ({ browser, close } = await launchBrowser());
-});
-after(async () => {
-  await close();
-  server.close();
-});
+const shared = shareBrowser();  // shared.server, shared.browser
 
 const loadedLevel = (lines) => events(lines).find((e) => e.event === "level_loaded")?.level;
 const loaded = (lines) => loadedLevel(lines) !== undefined;
@@ -30,7 +22,7 @@ const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 }
 const buttonAt = (page) => page.$eval("#again", (e) => JSON.parse(JSON.stringify(e.getBoundingClientRect())));
 
 async function openGame(query = "?events=1") {
-  const opened = await openPhonePage(browser, server.url + query);
+  const opened = await openPhonePage(shared.browser, shared.server.url + query);
   await waitFor(opened.lines, loaded, START_MS, "the level loaded");
   return opened;
 }
@@ -48,7 +40,7 @@ const savedBytes = (page) => page.evaluate(() => {
 async function switchAndLookAway(page, lines) {
   await tap(page, await page.evaluate(() => window.cutpath.screenPoint("Vibration")));
   const paused = lines.filter((l) => l.startsWith("cutpath: paused at")).length;
-  const other = await browser.newPage();
+  const other = await shared.browser.newPage();
   await other.bringToFront();
   await waitFor(lines, (l) => l.filter((x) => x.startsWith("cutpath: paused at")).length > paused, SYNC_MS, "hidden");
   await other.close();
@@ -65,7 +57,7 @@ describe("two tabs", () => {
     let b = null;
     try {
       assert.equal(loadedLevel(a.lines), 0);
-      b = await openPhonePage(browser, server.url + "?events=1");
+      b = await openPhonePage(shared.browser, shared.server.url + "?events=1");
       await b.page.waitForSelector("#again", { visible: true, timeout: START_MS });
       assert.match(await b.page.$eval("#status", (e) => e.textContent), /open in another tab/);
       assert.equal(await b.page.$eval("#again", (e) => e.textContent), "Play here");
@@ -101,7 +93,7 @@ describe("storage that fails", () => {
   // sync never calls back). window.storageFull does that to every write while it is set (CDP's
   // quota override does not reach small IndexedDB writes in this Chromium).
   test("over quota: told once, nothing hangs, and a later save carries everything", async () => {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     await page.evaluateOnNewDocument(() => {
       window.storageFull = false;
       const put = IDBObjectStore.prototype.put;
@@ -120,7 +112,7 @@ describe("storage that fails", () => {
         return request;
       };
     });
-    const { lines } = await openPhonePage(browser, server.url + "?events=1", page);
+    const { lines } = await openPhonePage(shared.browser, shared.server.url + "?events=1", page);
     try {
       await waitFor(lines, loaded, START_MS, "the level loaded");
       await page.evaluate(() => { window.storageFull = true; });
@@ -146,13 +138,13 @@ describe("storage that fails", () => {
   });
 
   test("IndexedDB refused (a private mode): the game plays, told once that progress can't be saved", async () => {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     await page.evaluateOnNewDocument(() => {
       indexedDB.open = () => {
         throw new DOMException("The operation is insecure.", "SecurityError");
       };
     });
-    const { lines } = await openPhonePage(browser, server.url + "?events=1", page);
+    const { lines } = await openPhonePage(shared.browser, shared.server.url + "?events=1", page);
     try {
       await waitFor(lines, loaded, START_MS, "the level loaded");
       assert.match(await notice(page), /^Progress can't be saved on this device/);
