@@ -119,7 +119,7 @@ int Start(const std::vector<std::string>& words) {
             engine::Input::SetBackend(std::move(backend));
         }
         engine::Haptics::SetDevice(std::make_unique<WebHaptics>());
-        OpenSdlSound();  // SDL's Web Audio output; the browser lets it sound from the first touch on
+        OpenSdlSound();  // SDL's Web Audio output; page.js resumes it when the first touch ends
     }
     if (!page->session.LoadScene(error)) return Fail(1, error);
     page->restartKey = std::make_unique<RestartKey>(page->session.GetScene());

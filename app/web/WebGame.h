@@ -4,9 +4,10 @@
 //
 // The page turns its URL's query into the words of a command line (app/web/page.js):
 //   play [options]   the default: the canvas with WebGL2, touch and mouse through SDL,
-//                    sound through SDL's Web Audio output (heard from the first touch on:
-//                    browsers start a page's sound only after a gesture), the measured
-//                    frame time as the game's delta time;
+//                    sound through SDL's Web Audio output (heard once the first touch
+//                    ends: browsers start a page's sound only after a gesture, and
+//                    page.js resumes it then), the measured frame time as the game's
+//                    delta time;
 //   run [options]    `?headless=1`: no canvas; frames of the fixed frame time, several
 //                    per animation frame, until --seconds (10 by default) or --frames.
 // The options are those of `cutpath run` (--events, --level, --input, ...); with

@@ -149,8 +149,10 @@
     await released;
     say("took the game over from another tab");
   }
+  let lockLost = false;  // another tab took the game: this one never runs it again
   async function gameTakenAway() {
-    if (!running) return;
+    lockLost = true;
+    if (!running) return;  // still starting: started() stops it at once
     pageHidden();  // saves what is pending, and the copy to IndexedDB starts
     running = false;
     Module.pauseMainLoop();
@@ -418,6 +420,10 @@
     },
     started() {
       running = true;
+      if (lockLost) {
+        setTimeout(gameTakenAway);  // once the frame loop is set up: its pause would be undone by that
+        return;
+      }
       watchSound();
       tellDamagedSave();
       Module.cover.hide();
