@@ -3,8 +3,11 @@
 //   runs `play --events --level /assets/levels/03.json`; `?headless=1` runs `run` (no
 //   canvas); `?fps=1` shows the frame time on the page and logs it every two seconds;
 // - /data, the saved-data folder, is kept in IndexedDB: read back before the game starts,
-//   copied after every write of the settings (and when the page is hidden);
+//   copied after every write of the settings (and when the page is hidden); a copy that fails
+//   or never answers is told to the player once, and so is a damaged saved file;
+// - one tab holds the game (a Web Lock); another offers to take it over;
 // - the sound, started by the first gesture, and a hidden tab, which pauses sound and game;
+// - the full screen, asked for on the first tap;
 // - the render scale: fewer pixels while frames come slower than 60 a second;
 // - window.cutpath, for whoever drives the page (tests, the console):
 //     ready            a promise: the first frame is about to run
