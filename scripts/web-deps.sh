@@ -20,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-DEPS_DIR=${CUTPATH_WEB_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/cutpath/web-deps}
+DEPS_DIR=${CUTPATH_WEB_DEPS_DIR:-${XDG_CACHE_HOME:-${HOME:-$ROOT/build}/.cache}/cutpath/web-deps}  # (no HOME: the tree's build/)
 PREFIX_DAYS=30
 JOBS=${JOBS:-6}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc's JS tools need the machine's node modules

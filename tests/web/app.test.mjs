@@ -210,7 +210,8 @@ describe("safe areas and touch targets", () => {
 });
 
 describe("served as a host would", () => {
-  test("scripts/web-serve.py: HTTP/1.1, precompressed files, types and cache headers, and the page plays from it", async () => {
+  test("scripts/web-serve.py: HTTP/1.1, precompressed files, types and cache headers; the page plays from it, " +
+       "its diagnostics as console.debug", async () => {
     const { spawn } = await import("node:child_process");
     const http = await import("node:http");
     const root = new URL("../../", import.meta.url).pathname;
@@ -257,8 +258,16 @@ describe("served as a host would", () => {
       for (const path of ["/../README.md", "/%2e%2e/README.md", "/missing.js"]) {
         assert.equal((await get(path)).status, 404, path);
       }
-      const { page, lines } = await openPhonePage(shared.browser, `http://127.0.0.1:${port}/?events=1`);
+      // The Release page plays from it; the game's diagnostics (its standard error, such as the
+      // run's seed) are console.debug, its event lines console.log.
+      const page = await shared.browser.newPage();
+      const kinds = [];
+      page.on("console", (message) => kinds.push([message.type(), message.text()]));
+      const { lines } = await openPhonePage(shared.browser, `http://127.0.0.1:${port}/?events=1`, page);
       await waitFor(lines, loaded, START_MS, "the level from the static server");
+      const kindOf = (start) => kinds.find(([, text]) => text.startsWith(start))?.[0];
+      assert.equal(kindOf("random seed"), "debug");
+      assert.equal(kindOf('{"event":"level_loaded"'), "log");
       await page.close();
     } finally {
       serving.kill();
