@@ -1,7 +1,7 @@
 # The web build: the same project compiled by emscripten (Debian's package) against
 # the library prefix that scripts/web-deps.sh makes. Used as
 #   cmake -S . -B build/web-cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-emscripten.cmake \
-#         -DCUTPATH_WEB_DEPS=build/web-deps/<hash>
+#         -DCUTPATH_WEB_DEPS=~/.cache/cutpath/web-deps/<hash>
 # (scripts/web.sh does exactly that). The prefix may also come from $CUTPATH_WEB_DEPS,
 # which is how the compiler checks that CMake runs in scratch projects see it.
 

@@ -16,10 +16,10 @@ PACKAGES=(
   xvfb xdotool
 )
 # `install-deps.sh web`: also what the web build and its browser tests need: emscripten,
-# dpkg-dev (apt-get source), tclsh (SQLite's amalgamation), Chromium, and npm where the
-# machine's node came without it.
+# dpkg-dev (apt-get source), tclsh (SQLite's amalgamation), Chromium, brotli (the page's
+# precompressed files), and npm where the machine's node came without it.
 if [ "${1:-}" = web ]; then
-  PACKAGES+=(emscripten dpkg-dev tcl chromium)
+  PACKAGES+=(emscripten dpkg-dev tcl chromium brotli)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 fi
 

@@ -11,12 +11,17 @@
 # deb-src entry copied from the machine's own apt sources for that one download and
 # removed again afterwards.
 #
-# Environment: CUTPATH_WEB_DEPS_DIR (default build/web-deps) is where prefixes and
-# the downloaded sources are kept; JOBS (default 6) the compile jobs.
+# The prefixes and the downloaded sources are kept outside the work tree, in the machine's
+# cache folder (~/.cache/cutpath/web-deps), so that a fresh clone on the same machine (CI, a
+# second work tree) finds them built: only a new machine, or a new version, builds them.
+# A prefix no build has used for PREFIX_DAYS days is deleted.
+# Environment: CUTPATH_WEB_DEPS_DIR (default ${XDG_CACHE_HOME:-~/.cache}/cutpath/web-deps) is
+# where prefixes and sources are kept; JOBS (default 6) the compile jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-DEPS_DIR=${CUTPATH_WEB_DEPS_DIR:-$ROOT/build/web-deps}
+DEPS_DIR=${CUTPATH_WEB_DEPS_DIR:-${XDG_CACHE_HOME:-${HOME:-$ROOT/build}/.cache}/cutpath/web-deps}  # (no HOME: the tree's build/)
+PREFIX_DAYS=30
 JOBS=${JOBS:-6}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc's JS tools need the machine's node modules
 
@@ -44,6 +49,7 @@ done
 HASH=$( (printf '%s\n' "${versions[@]}"; sed -n '/^# --- recipe/,$p' "$0") | sha256sum | cut -c1-12)
 PREFIX=$DEPS_DIR/$HASH
 if [ -f "$PREFIX/.complete" ]; then
+    touch "$PREFIX/.complete"  # in use: kept
     echo "$PREFIX"
     exit 0
 fi
@@ -210,7 +216,8 @@ cp /usr/include/stb/*.h "$PREFIX/include/stb/"
 printf '%s\n' "${versions[@]}" >"$PREFIX/versions.txt"
 rm -rf "$WORK"
 touch "$PREFIX/.complete"
-# Prefixes of earlier versions are of no more use.
-find "$DEPS_DIR" -mindepth 1 -maxdepth 1 -type d ! -name src ! -name "$HASH" -exec rm -rf {} +
+# Prefixes no build has asked for in a month (other work trees on this machine may still use
+# another recent one).
+find "$DEPS_DIR" -mindepth 2 -maxdepth 2 -name .complete -mtime +"$PREFIX_DAYS" -printf '%h\0' | xargs -0 -r rm -rf
 log "done in $(($(date +%s) - START)) s"
 echo "$PREFIX"

@@ -2,14 +2,15 @@
 # The game in a browser (WebAssembly + WebGL2).
 #
 #   scripts/web.sh [serve] [PORT]   build the page, then serve it on a local port (default 8080)
-#                                   and print the addresses to open, on this machine and from a
-#                                   phone on the same network
+#                                   as a static host should (scripts/web-serve.py: HTTP/1.1,
+#                                   precompressed files, cache headers) and print the addresses
+#                                   to open, on this machine and from a phone on the same network
 #   scripts/web.sh build            build the page into build/web/ (index.html at its root)
 #   scripts/web.sh test             build it, then run the browser tests (tests/web) in headless
 #                                   Chromium; skipped, with a message, where no browser can be had
 #
 # Installs what is missing (emscripten and Chromium from Debian, puppeteer-core from npm),
-# builds the libraries once into build/web-deps/ (scripts/web-deps.sh), then configures the
+# builds the libraries once into ~/.cache/cutpath/web-deps/ (scripts/web-deps.sh), then configures the
 # project with cmake/toolchain-emscripten.cmake into build/web-cmake/.
 # Environment: JOBS (default 6), CUTPATH_WEB_BUILD (build/web-cmake), CUTPATH_WEB_OUT
 # (build/web), CUTPATH_WEB_BUILD_TYPE (Release), CHROMIUM (the browser for the tests).
@@ -38,21 +39,42 @@ build() {
         -DCUTPATH_WEB_OUT="$OUT" >/dev/null
     echo "$prefix" >"$BUILD/web-deps-prefix.txt"
     cmake --build "$BUILD" -j "$JOBS" --target cutpath_page
+    precompress
     echo "web: the page is in $OUT ($(($(date +%s) - start)) s)" >&2
     sizes >&2
 }
 
-# What a phone downloads: each file as it is and gzipped (as servers send it), and the sum.
+# The files a host sends compressed, each beside its .gz (and .br where Debian's brotli is
+# installed: install-deps.sh web installs it), as scripts/web-serve.py and static hosts want them.
+# A copy newer than its file is kept (brotli's best setting takes seconds on the wasm).
+COMPRESSED=(index.html index.js index.wasm index.data sw.js manifest.webmanifest)
+precompress() {
+    local f
+    for f in "${COMPRESSED[@]}"; do
+        # (both tools give their copy the file's own time: touched, the copy is newer than it)
+        [ "$OUT/$f.gz" -nt "$OUT/$f" ] || { gzip -9 -n -k -f "$OUT/$f" && touch "$OUT/$f.gz"; }
+        if command -v brotli >/dev/null; then
+            [ "$OUT/$f.br" -nt "$OUT/$f" ] || { brotli -q 11 -k -f "$OUT/$f" && touch "$OUT/$f.br"; }
+        else
+            rm -f "$OUT/$f.br"
+        fi
+    done
+}
+
+# What a phone downloads: each file as it is, gzipped and in brotli (as scripts/web-serve.py sends
+# them), and the sum.
 sizes() {
-    local f raw zipped total=0 totalZipped=0
+    local f raw zipped br total=0 totalZipped=0 totalBr=0
     for f in index.html index.js index.wasm index.data; do
         raw=$(stat -c %s "$OUT/$f")
-        zipped=$(gzip -9c "$OUT/$f" | wc -c)
+        zipped=$(stat -c %s "$OUT/$f.gz")
+        br=$(stat -c %s "$OUT/$f.br" 2>/dev/null || echo "$zipped")
         total=$((total + raw))
         totalZipped=$((totalZipped + zipped))
-        printf 'web:   %-10s %9d bytes, %8d gzipped\n' "$f" "$raw" "$zipped"
+        totalBr=$((totalBr + br))
+        printf 'web:   %-10s %9d bytes, %8d gzipped, %8d brotli\n' "$f" "$raw" "$zipped" "$br"
     done
-    printf 'web:   %-10s %9d bytes, %8d gzipped\n' "download" "$total" "$totalZipped"
+    printf 'web:   %-10s %9d bytes, %8d gzipped, %8d brotli\n' "download" "$total" "$totalZipped" "$totalBr"
 }
 
 # The first address of this machine on its local network, for a phone beside it.
@@ -69,7 +91,7 @@ serve() {
         echo "From a phone on the same network: http://<this computer's address>:$port/"
     fi
     echo "(the phone's browser needs WebGL2; allow port $port through this computer's firewall)"
-    exec python3 -m http.server "$port" --bind 0.0.0.0 --directory "$OUT"
+    exec python3 scripts/web-serve.py "$OUT" "$port" --bind 0.0.0.0
 }
 
 find_chromium() {

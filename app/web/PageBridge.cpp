@@ -2,6 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +21,9 @@ EM_JS(int, PageCanvasCssWidth, (), { return Module.cutpathPage.canvasCssSize()[0
 EM_JS(int, PageCanvasCssHeight, (), { return Module.cutpathPage.canvasCssSize()[1]; });
 EM_JS(void, PageStarted, (), { Module.cutpathPage.started(); });
 EM_JS(void, PageFinished, (int code), { Module.cutpathPage.finished(code); });
+EM_JS(void, PageFramePhases, (double eventsMs, double sceneMs, double swapMs), {
+    Module.cutpathPage.framePhases(eventsMs, sceneMs, swapMs);
+});
 EM_JS(void, PageFailed, (const char* what), { Module.cutpathPage.failed(UTF8ToString(what)); });
 // clang-format on
 
@@ -31,11 +37,22 @@ engine::GameObject* FindActive(engine::Transform& t, const char* name) {
     return nullptr;
 }
 
+// The first active object named `name` among the active scene's roots and their children.
+engine::GameObject* FindActiveInScene(const char* name) {
+    engine::Scene* scene = engine::Scene::Active();
+    if (!scene || !name) return nullptr;
+    for (engine::GameObject* root : scene->Roots()) {
+        if (engine::GameObject* go = FindActive(*root->GetTransform(), name)) return go;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CssSize CanvasCssSize() { return {PageCanvasCssWidth(), PageCanvasCssHeight()}; }
 void NotifyStarted() { PageStarted(); }
 void NotifyFinished(int code) { PageFinished(code); }
+void NotifyFramePhases(double eventsMs, double sceneMs, double swapMs) { PageFramePhases(eventsMs, sceneMs, swapMs); }
 void ShowFailure(const std::string& what) { PageFailed(what.c_str()); }
 
 }  // namespace cutpath::web
@@ -45,11 +62,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void cutpath_page_hidden() { engine::StoredSettings::Global().Save(); }
 
 EMSCRIPTEN_KEEPALIVE int cutpath_screen_point(const char* name, float* xy) {
-    engine::Scene* scene = engine::Scene::Active();
-    if (!scene || !name) return 0;
-    for (engine::GameObject* root : scene->Roots()) {
-        engine::GameObject* go = cutpath::web::FindActive(*root->GetTransform(), name);
-        if (!go) continue;
+    engine::GameObject* go = cutpath::web::FindActiveInScene(name);
+    if (go) {
         engine::Vector3 p = go->GetTransform()->Position();
         if (!go->GetComponent<engine::RectTransform>()) {
             const engine::Camera* camera = engine::Camera::Main();
@@ -61,5 +75,24 @@ EMSCRIPTEN_KEEPALIVE int cutpath_screen_point(const char* name, float* xy) {
         return 1;
     }
     return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cutpath_screen_rect(const char* name, float* xywh) {
+    engine::GameObject* go = cutpath::web::FindActiveInScene(name);
+    const engine::RectTransform* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return 0;
+    const std::array<engine::Vector3, 4> corners = rect->WorldCorners();
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const engine::Vector3& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    xywh[0] = minX;
+    xywh[1] = minY;
+    xywh[2] = maxX - minX;
+    xywh[3] = maxY - minY;
+    return 1;
 }
 }

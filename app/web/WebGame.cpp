@@ -66,14 +66,18 @@ void HeadlessFrames() {
 
 void PlayFrame() {
     GameWindow& window = *page->window;
+    const double start = emscripten_get_now();
     const LoopRequests requests = HandleWindowEvents(window.Window(), page->pointer);
     if (requests.resized) window.FollowDrawableSize();
     if (requests.restart && page->restartKey) page->restartKey->Press();
     // requests.quit is not for a page: a tab is left by closing it, and page.js saves then.
     const int fps = engine::Application::TargetFrameRate();
+    const double eventsDone = emscripten_get_now();
     // A script (?input=) replays in game time, as in the window.
     page->session.GetScene().RunFrame(static_cast<float>(page->pacer.NextGameTime(fps, !page->options.input.empty())));
+    const double sceneDone = emscripten_get_now();
     window.Window().SwapBuffers();
+    NotifyFramePhases(eventsDone - start, sceneDone - eventsDone, emscripten_get_now() - sceneDone);
     if (Done()) Finish(0);
 }
 
@@ -115,7 +119,7 @@ int Start(const std::vector<std::string>& words) {
             engine::Input::SetBackend(std::move(backend));
         }
         engine::Haptics::SetDevice(std::make_unique<WebHaptics>());
-        OpenSdlSound();  // SDL's Web Audio output; the browser lets it sound from the first touch on
+        OpenSdlSound();  // SDL's Web Audio output; page.js resumes it when the first touch ends
     }
     if (!page->session.LoadScene(error)) return Fail(1, error);
     page->restartKey = std::make_unique<RestartKey>(page->session.GetScene());
@@ -127,3 +131,20 @@ int Start(const std::vector<std::string>& words) {
 }
 
 }  // namespace cutpath::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double cutpath_page_visibility(int visible) {
+    using cutpath::web::page;
+    if (!page || page->finished) return engine::Time::Now();
+    if (visible) {
+        // The time base restarts now: the first frame after the return is one frame long, not the
+        // time the tab was away (the frame loop did not run meanwhile).
+        page->pacer.NextFrameTime(engine::Application::TargetFrameRate());
+        emscripten_resume_main_loop();
+    } else {
+        emscripten_pause_main_loop();
+    }
+    return engine::Time::Now();
+}
+}

@@ -4,9 +4,10 @@
 //
 // The page turns its URL's query into the words of a command line (app/web/page.js):
 //   play [options]   the default: the canvas with WebGL2, touch and mouse through SDL,
-//                    sound through SDL's Web Audio output (heard from the first touch on:
-//                    browsers start a page's sound only after a gesture), the measured
-//                    frame time as the game's delta time;
+//                    sound through SDL's Web Audio output (heard once the first touch
+//                    ends: browsers start a page's sound only after a gesture, and
+//                    page.js resumes it then), the measured frame time as the game's
+//                    delta time;
 //   run [options]    `?headless=1`: no canvas; frames of the fixed frame time, several
 //                    per animation frame, until --seconds (10 by default) or --frames.
 // The options are those of `cutpath run` (--events, --level, --input, ...); with
@@ -24,3 +25,11 @@ namespace cutpath::web {
 int Start(const std::vector<std::string>& words);
 
 }  // namespace cutpath::web
+
+// Called by the page (exported from the module):
+extern "C" {
+// The tab was hidden (0) or shown again (1). Hidden, the frame loop stops and the game's clock
+// with it; shown, the loop goes on and its next frame is one ordinary frame long (game time does
+// not jump by the time away). Returns the game time in seconds (engine::Time::Now) at that moment.
+double cutpath_page_visibility(int visible);
+}

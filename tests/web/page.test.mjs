@@ -19,6 +19,9 @@ const FRAMES_TO_DRAW = 5; // frames after the first, so that everything has been
 const SETTLE_MS = 4000;   // after the first frames, before the frame rate is measured
 const MEASURE_MS = 10000; // the frame rate's window
 const SLOW_MS = 25;       // frames slower than this (40 a second) call for fewer pixels
+const THROTTLE = 4;       // CPU throttling for a mid phone's main thread
+const THROTTLE_SETTLE_MS = 2000;
+const THROTTLE_MEASURE_MS = 5000;
 
 let server;
 before(async () => {
@@ -180,18 +183,39 @@ describe("the page on a phone", () => {
     try {
       const { page } = await openGame(browser, "?fps=1");
       const stats = () => page.evaluate(() => window.cutpath.frameStats());
+      // The main thread's own work per frame: Chromium's task time (all of the page's tasks: the
+      // frame, audio callbacks, timers, collection) over the frames drawn meanwhile.
+      const cdp = await page.createCDPSession();
+      await cdp.send("Performance.enable");
+      const taskSeconds = async () => (await cdp.send("Performance.getMetrics")).metrics
+        .find((m) => m.name === "TaskDuration").value;
       await new Promise((r) => setTimeout(r, SETTLE_MS));
-      const before = await stats(), started = Date.now();
+      const before = await stats(), started = Date.now(), taskBefore = await taskSeconds();
       await new Promise((r) => setTimeout(r, MEASURE_MS));
       const after = await stats(), seconds = (Date.now() - started) / 1000;
+      const taskMs = (1000 * ((await taskSeconds()) - taskBefore)) / (after.frames - before.frames);
       const fps = (after.frames - before.frames) / seconds;
+      const phases = (s) => `work ${s.work.mean.toFixed(2)} ms mean (events ${s.events.mean.toFixed(2)}, scene ` +
+                            `${s.scene.mean.toFixed(2)}, swap ${s.swap.mean.toFixed(2)})`;
       console.log(`# frame rate ${fps.toFixed(1)} fps over ${seconds.toFixed(0)} s, drawing ${after.buffer.join("x")} px` +
                   ` (pixel ratio ${after.pixelRatio.toFixed(2)}); frame interval ${after.interval.mean.toFixed(1)} ms` +
-                  ` mean, ${after.interval.p95.toFixed(1)} ms p95; work ${after.work.mean.toFixed(1)} ms mean`);
+                  ` mean, ${after.interval.p95.toFixed(1)} ms p95; ${phases(after)}`);
+      console.log(`# frame CPU: main thread ${taskMs.toFixed(2)} ms a frame; the last second's ${phases(after.lastSecond)}`);
+      // The same on a slower phone: CPU throttled 4 times.
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: THROTTLE });
+      await new Promise((r) => setTimeout(r, THROTTLE_SETTLE_MS));
+      const slowBefore = await stats(), slowTaskBefore = await taskSeconds();
+      await new Promise((r) => setTimeout(r, THROTTLE_MEASURE_MS));
+      const slow = await stats();
+      const slowTaskMs = (1000 * ((await taskSeconds()) - slowTaskBefore)) / (slow.frames - slowBefore.frames);
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+      console.log(`# frame CPU at throttle ${THROTTLE}: main thread ${slowTaskMs.toFixed(2)} ms a frame; the last second's ` +
+                  `${phases(slow.lastSecond)}, drawing ${slow.buffer.join("x")} px`);
+      assert.ok(slow.frames > slowBefore.frames, "frames keep coming when throttled");
       assert.ok(after.frames > before.frames, "frames keep coming");
       assert.ok(after.interval.mean > 0 && after.work.mean > 0, "both measured");
       const shown = await page.$eval("#frame-stats", (e) => e.textContent);
-      assert.match(shown, /^frame \d+\.\d ms .*, \d+x\d+$/);
+      assert.match(shown, /^frame \d+\.\d ms .*work \d+\.\d ms \(events \d+\.\d, scene \d+\.\d, swap \d+\.\d\), \d+x\d+$/);
       const screen = PHONE.width * PHONE.height * PHONE.deviceScaleFactor ** 2;
       if (1000 / fps > SLOW_MS) {
         assert.ok(after.buffer[0] * after.buffer[1] < screen, `slow frames at ${after.buffer.join("x")} px`);

@@ -10,6 +10,7 @@ import { createRequire } from "node:module";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
+import { after, before } from "node:test";
 import { inflateSync } from "node:zlib";
 
 const require = createRequire(join(process.env.CUTPATH_WEB_NODE || ".", "node_modules", "x.js"));
@@ -20,10 +21,14 @@ export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: 
 
 const TYPES = {
   ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 
-// Serves the page's folder on 127.0.0.1; resolves to { url, close }.
+// Serves the page's folder on 127.0.0.1; resolves to { url, close, rewrite }. `rewrite`, while a
+// test sets it, is called as rewrite(path, bytes) for each file and returns what is sent instead
+// (another build's file, say).
 export function servePage() {
+  const served = { rewrite: null };
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     const file = normalize(join(PAGE_DIR, path === "/" ? "index.html" : path));
@@ -31,7 +36,8 @@ export function servePage() {
       if (!file.startsWith(normalize(PAGE_DIR)) || !statSync(file).isFile()) throw new Error("no file");
       response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream",
                                 "Cache-Control": "no-store" });
-      response.end(readFileSync(file));
+      const bytes = readFileSync(file);
+      response.end(served.rewrite ? served.rewrite(path, bytes) : bytes);
     } catch {
       response.writeHead(404);
       response.end();
@@ -39,7 +45,7 @@ export function servePage() {
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve(Object.assign(served, { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() }));
     });
   });
 }
@@ -52,7 +58,7 @@ export async function launchBrowser(profileDir, extraArgs = []) {
     "--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
     "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--autoplay-policy=user-gesture-required", `--user-data-dir=${userDataDir}`, ...extraArgs,
+    `--user-data-dir=${userDataDir}`, ...extraArgs,
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "chromium", headless: true, args,
@@ -64,10 +70,27 @@ export async function launchBrowser(profileDir, extraArgs = []) {
   return { browser, close, userDataDir };
 }
 
+// One page server and one browser shared by the tests of a file (a browser costs seconds to
+// start): before() starts them, after() ends them; the object's `server` and `browser` are set
+// in between.
+export function shareBrowser() {
+  const shared = { server: null, browser: null, close: null };
+  before(async () => {
+    shared.server = await servePage();
+    Object.assign(shared, await launchBrowser());
+  });
+  after(async () => {
+    await shared.close();
+    shared.server.close();
+  });
+  return shared;
+}
+
 // A phone-sized tab whose console lines are collected; vibrate calls are recorded in
-// window.vibrateCalls (the browser's own vibrate is kept and still called).
-export async function openPhonePage(browser, url) {
-  const page = await browser.newPage();
+// window.vibrateCalls (the browser's own vibrate is kept and still called). `newPage`: a tab
+// already opened (and set up) to use instead of a new one.
+export async function openPhonePage(browser, url, newPage = null) {
+  const page = newPage || (await browser.newPage());
   await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace("Headless", "") + " Mobile" });
   const lines = [];
   page.on("console", (message) => lines.push(message.text()));
