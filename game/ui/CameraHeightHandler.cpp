@@ -6,7 +6,9 @@
 #include "game/actors/Character.h"
 #include "game/actors/Door.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/HoldingObject.h"
 #include "game/actors/Princess.h"
+#include "game/cutting/SlicedObject.h"
 #include "game/flow/FinishObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/DrawnBounds.h"
@@ -75,6 +77,11 @@ void CameraHeightHandler::FindGoals(const engine::GameObject& level) {
     for (const Door* door : level.GetComponentsInChildren<Door>()) add(door, engine::RigPoses::Current);
     for (const Princess* princess : level.GetComponentsInChildren<Princess>()) add(princess, engine::RigPoses::Reach);
     for (const Enemy* enemy : level.GetComponentsInChildren<Enemy>()) add(enemy, engine::RigPoses::Reach);
+    // The blocks the player cuts and what holds them: a swipe must be able to reach all of each,
+    // clear of the buttons.
+    for (const SlicedObject* block : level.GetComponentsInChildren<SlicedObject>()) add(block, engine::RigPoses::Current);
+    for (const HoldingObject* holder : level.GetComponentsInChildren<HoldingObject>())
+        add(holder, engine::RigPoses::Current);
 }
 
 template <class InView>

@@ -42,8 +42,17 @@ void Canvas::SetMatchMode(ScreenMatchMode mode) {
     if (laidOut_) Refresh();
 }
 
+void Canvas::SetReferenceFollowsOrientation(bool on) {
+    referenceFollowsOrientation_ = on;
+    if (laidOut_) Refresh();
+}
+
 float Canvas::ScaleFactorFor(const Vector2& screenPixels) const {
-    const Vector2 ref = referenceResolution_;
+    Vector2 ref = referenceResolution_;
+    if (referenceFollowsOrientation_ && (screenPixels.x > screenPixels.y) != (ref.x > ref.y) &&
+        screenPixels.x != screenPixels.y && ref.x != ref.y) {
+        ref = Vector2(ref.y, ref.x);
+    }
     if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f || ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
     const float byWidth = screenPixels.x / ref.x, byHeight = screenPixels.y / ref.y;
     switch (matchMode_) {
@@ -132,6 +141,7 @@ void Canvas::Fields(FieldVisitor& v) {
     v("matchWidthOrHeight", matchWidthOrHeight_);
     v("screenMatchMode", matchMode_);
     v("sortingOrder", sortingOrder_);
+    v("referenceFollowsOrientation", referenceFollowsOrientation_);
 }
 
 Canvas* CanvasOf(const Component* component) {

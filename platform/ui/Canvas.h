@@ -16,6 +16,11 @@
 //     rectangle fits on the screen, whatever its shape (a portrait layout in a landscape
 //     window keeps its size against the height and leaves the sides free);
 //   Shrink: max of the two: the reference rectangle covers the screen.
+// With referenceFollowsOrientation (scene field, default off) the reference rectangle turns
+// with the screen: on a screen wider than tall its sides are taken swapped, so a layout made
+// for a portrait phone keeps its size in canvas units against the screen's long side too (a
+// phone turned sideways keeps buttons of the same physical size instead of shrinking them
+// to fit the short side).
 //
 // Following the screen: the canvas lays its tree out when it wakes, at every frame's
 // input step when engine::Screen has changed (CanvasSystem), and on Refresh(). Between
@@ -53,6 +58,9 @@ public:
     ScreenMatchMode MatchMode() const { return matchMode_; }
     // Lays the tree out again at once.
     void SetMatchMode(ScreenMatchMode mode);
+    bool ReferenceFollowsOrientation() const { return referenceFollowsOrientation_; }
+    // Lays the tree out again at once.
+    void SetReferenceFollowsOrientation(bool on);
     // Root canvases are drawn (and hit) in increasing order; equal orders by creation.
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -87,6 +95,7 @@ private:
     Vector2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;  // pixels
     float matchWidthOrHeight_ = 0.0f;                             // 0 width .. 1 height
     ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+    bool referenceFollowsOrientation_ = false;  // swap the reference's sides on a landscape screen
     int32_t sortingOrder_ = 0;
     // The layout in force (set by Refresh):
     bool laidOut_ = false;

@@ -16,6 +16,7 @@ struct ScaleCase {
     float match;        // matchWidthOrHeight
     float expected;     // scale factor
     ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+    bool followsOrientation = false;  // referenceFollowsOrientation
 };
 
 }  // namespace
@@ -39,12 +40,21 @@ TEST_F(UiTest, ScaleFactorFollowsTheScreenFromTheReferenceResolution) {
         {"shrink, landscape: the width, so the layout covers", 1920, 1080, 1.0f, 1920.0f / 1080.0f,
          ScreenMatchMode::Shrink},
         {"shrink, taller phone: the height", 1080, 2400, 0.0f, 2400.0f / 1920.0f, ScreenMatchMode::Shrink},
+        // The reference turning with the screen: a portrait screen sees the reference as it is,
+        // a landscape one its sides swapped (1920 x 1080), a square one as it is.
+        {"turning reference, portrait: unchanged", 1080, 2400, 0.0f, 1.0f, ScreenMatchMode::Expand, true},
+        {"turning reference, landscape phone: the portrait size", 2532, 1170, 0.0f, 1170.0f / 1080.0f,
+         ScreenMatchMode::Expand, true},
+        {"turning reference, landscape, width matched", 1920, 1080, 0.0f, 1.0f, ScreenMatchMode::MatchWidthOrHeight,
+         true},
+        {"turning reference, square screen", 1000, 1000, 0.0f, 1000.0f / 1920.0f, ScreenMatchMode::Expand, true},
     };
     Canvas* canvas = MakeCanvas(scene);
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.name);
         Screen::SetSize(c.width, c.height);
         canvas->SetMatchMode(c.mode);
+        canvas->SetReferenceFollowsOrientation(c.followsOrientation);
         canvas->SetMatchWidthOrHeight(c.match);  // lays out again at once
         EXPECT_NEAR(canvas->ScaleFactor(), c.expected, 1e-5f);
         EXPECT_NEAR(canvas->ScaleFactorFor({float(c.width), float(c.height)}), c.expected, 1e-5f);

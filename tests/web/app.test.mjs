@@ -198,10 +198,10 @@ describe("safe areas and touch targets", () => {
     }
   });
 
-  // The game's heads-up screen scales with the screen as its scene's canvas says (the reference
-  // rectangle fitted to the screen): on a phone held sideways that makes its buttons ~27 CSS px.
-  test("the buttons are a finger wide in landscape too", { todo: "the heads-up canvas's scaling (assets/scenes/main.json)" },
-       () => {
+  // The heads-up canvas's reference rectangle turns with the screen (referenceFollowsOrientation),
+  // so a phone held sideways keeps buttons of the portrait size (fitted to the short side they
+  // were ~27 CSS px).
+  test("the buttons are a finger wide in landscape too", () => {
     for (const button of BUTTONS) {
       const r = measured[`landscape ${button}`];
       assert.ok(r && r.width >= FINGER && r.height >= FINGER, `${button}: ${JSON.stringify(r)}`);
