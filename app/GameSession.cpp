@@ -99,6 +99,7 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
     const uint64_t seed = options.seed.value_or(ClockSeed());
     engine::Random::InitState(seed);
     engine::Debug::Log("random seed " + std::to_string(seed) + (options.seed ? "" : " (repeat this run with --seed)"));
+    frameTimes_ = engine::FrameTimes(options.fps.value_or(0), options.frameJitter, seed);
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Time::Reset();
     engine::Application::Reset();
@@ -160,7 +161,7 @@ void GameSession::ReportEvents(EventReporter::Handler handler) {
     reporter_ = std::make_unique<EventReporter>(scene_, std::move(handler));
 }
 
-void GameSession::RunFrame() { scene_.RunFrame(engine::Application::FixedFrameTime()); }
+void GameSession::RunFrame() { scene_.RunFrame(frameTimes_.Next()); }
 
 void GameSession::RunToEnd() {
     if (options_.frames) {
