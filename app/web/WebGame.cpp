@@ -72,7 +72,7 @@ void PlayFrame() {
     // requests.quit is not for a page: a tab is left by closing it, and page.js saves then.
     const int fps = engine::Application::TargetFrameRate();
     // A script (?input=) replays in game time, as in the window.
-    page->session.GetScene().RunFrame(static_cast<float>(page->pacer.NextGameTime(fps, !page->options.input.empty())));
+    page->session.RunFrameOf(page->pacer.NextGameTime(fps, !page->options.input.empty()));
     window.Window().SwapBuffers();
     if (Done()) Finish(0);
 }

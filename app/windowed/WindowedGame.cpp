@@ -75,7 +75,7 @@ int PlayWindowed(const std::vector<std::string>& args) {
         if (requests.resized) window.FollowDrawableSize();
         if (requests.restart) restartKey.Press();
         const int fps = engine::Application::TargetFrameRate();
-        session.GetScene().RunFrame(static_cast<float>(pacer.NextGameTime(fps, !options.input.empty())));
+        session.RunFrameOf(pacer.NextGameTime(fps, !options.input.empty()));
         window.Window().SwapBuffers();
         if (engine::Application::QuitRequested() || RunLimitReached(options)) break;
         pacer.WaitForFrameEnd(fps);
