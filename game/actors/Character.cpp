@@ -133,7 +133,8 @@ engine::Coroutine Character::Transfer() {
     engine::Tween::Move(self, d->SecondDoorPoint()->Position(), TRANSFER_MOVE_SECONDS);
     co_await engine::WaitForSeconds(TRANSFER_STEP);
     d->CloseSecondDoor();
-    followTheGoal = true;
+    // He walks on toward the finish, unless something stopped him meanwhile (a loss, the
+    // finish): a stop during the transfer holds after it.
     transferProcess = false;
     target = finish;
 }
@@ -224,7 +225,7 @@ bool Character::EnterDoor() {
     if (!goingToDoor) return false;
     const float dx = GetTransform()->Position().x - door->FirstDoorPoint()->Position().x;
     if (!(dx > -DOOR_REACH && dx < DOOR_REACH)) return false;
-    followTheGoal = false;
+    // followTheGoal stays set: carried through the door he is still under way (IsMoved).
     goingToDoor = false;
     transferProcess = true;
     StartCoroutine(Transfer());
@@ -332,7 +333,7 @@ bool IsPushable(engine::Collider* c) {
 }  // namespace
 
 void Character::OnTriggerStay(engine::Collider* other) {
-    if (!followTheGoal || !IsPushable(other)) return;
+    if (!followTheGoal || transferProcess || !IsPushable(other)) return;
     if (engine::Rigidbody* body = other->AttachedRigidbody()) {
         body->AddForce(GetTransform()->Forward() * PUSH_ACCELERATION * body->Mass(), engine::ForceMode::Force);
     }

@@ -5,7 +5,7 @@
 // report that he is stuck. He pushes blocks and boxes that stand in his way.
 //
 // Per frame (Update), in order:
-//   1. during a door transfer: nothing;
+//   1. during a door transfer: nothing (the Transfer sequence moves him);
 //   2. not following: go to 9; walking to the door and within 0.2 of its
 //      trigger point in x: start the transfer, end the frame;
 //   3. ground probe; gap hop (platform ahead but no block, or block but no
@@ -56,8 +56,12 @@ public:
     void Finish();
     // Stops and attacks; OnAttacked follows 1.5 s later.
     void Attack();
-    // True while he follows his goal.
+    // True while he is under way along his path: walking by himself, or carried through
+    // a door (the transfer keeps him under way unless he is stopped meanwhile). False once
+    // stopped, and before he was set going. The level's checks read this.
     bool IsMoved() const { return followTheGoal; }
+    // True while the door transfer carries him (tweens and one placement, no walking of his own).
+    bool InDoorTransfer() const { return transferProcess; }
 
     bool CheckOpenFrontWithoutJump();
 
@@ -116,7 +120,7 @@ private:
     engine::Ref<engine::Transform> target;  // current walking goal; only x is used
     engine::Ref<Door> door;
     bool goingToDoor = false;
-    bool transferProcess = false;
+    bool transferProcess = false;  // the Transfer sequence runs; followTheGoal stays as it was (under way)
     bool jumpBeforeFall = false;   // grounded with downward speed: full walking speed
     engine::Vector3 prevPosition;  // anchor of the stuck test
     engine::Vector3 velocity;      // only y changes: vertical speed
