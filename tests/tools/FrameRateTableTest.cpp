@@ -49,18 +49,25 @@ std::vector<std::string> ShippedLevels() {
 
 }  // namespace
 
-// The plays of the table are many (levels x rates x inputs); the optimised build plays them in
-// seconds. Under the sanitizers the shipped-level tests hold each level's plays at 60 fps.
+// The plays of the table are many (levels x rates x inputs); the optimised build plays them all in
+// seconds. Under the sanitizers (seven times slower) every third level plays at 60 and at the
+// two rates furthest from it: 10 fps, and 30 with uneven frames.
 TEST(FrameRateTable, EveryShippedLevelPlaysTheSameAtEveryFrameRate) {
-#ifndef NDEBUG
-    GTEST_SKIP() << "the table of levels x frame rates is played in the optimised build";
+#ifdef NDEBUG
+    const size_t levelStride = 1, rateCount = std::size(RATES);
+    std::vector<Rate> rates(RATES, RATES + rateCount);
+#else
+    const size_t levelStride = 3;
+    std::vector<Rate> rates = {RATES[0], RATES[1], RATES[5]};
 #endif
     engine::Debug::ScopedCapture quiet;
-    const std::vector<std::string> levels = ShippedLevels();
-    ASSERT_GE(levels.size(), 30u);
+    std::vector<std::string> levels;
+    const std::vector<std::string> shipped = ShippedLevels();
+    ASSERT_GE(shipped.size(), 30u);
+    for (size_t n = 0; n < shipped.size(); n += levelStride) levels.push_back(shipped[n]);
     std::vector<PlayTask> tasks;
     for (const std::string& level : levels) {
-        for (const Rate& rate : RATES) {
+        for (const Rate& rate : rates) {
             for (const Input& input : INPUTS) {
                 PlayTask t;
                 t.setup.run.level = CUTPATH_SOURCE_DIR "/assets/levels/" + level + ".json";
@@ -79,8 +86,8 @@ TEST(FrameRateTable, EveryShippedLevelPlaysTheSameAtEveryFrameRate) {
     ASSERT_EQ(outcomes.size(), tasks.size());
     size_t i = 0;
     for (const std::string& level : levels) {
-        const size_t at60 = i;  // RATES[0] is 60 fps: the outcomes every rate is held to
-        for (const Rate& rate : RATES) {
+        const size_t at60 = i;  // rates[0] is 60 fps: the outcomes every rate is held to
+        for (const Rate& rate : rates) {
             for (size_t k = 0; k < std::size(INPUTS); ++k, ++i) {
                 const Input& input = INPUTS[k];
                 const PlayOutcome& o = outcomes[i];
