@@ -114,6 +114,10 @@ private:
     float moveSpeed = 0.0f;          // units per second
     float jumpHeight = 0.0f;         // apex of the step-up jump; the hop reaches half
     float gravity = -9.81f;          // units per second squared, negative is down
+    // Opt-in: a step-up jump only from the ground he stands on (the mover's contact in the last
+    // 0.1 s), never in the air after a hop, where the ground probe still finds ground below.
+    // Default false: as the hero always jumped.
+    bool stepUpFromGroundOnly = false;
 
     // Run-time state.
     engine::Ref<engine::Transform> finish;  // the level's final goal
@@ -136,6 +140,7 @@ private:
     bool pushing = false;
     float stuckStartTime = 0.0f;  // seconds
     float timeInJump = 0.0f;      // game time of the last grounded frame
+    float lastContactTime = -1.0f;  // game time at which the mover last reported contact with the ground
     int32_t animMovementParameterId = 0, animStuckParameterId = 0, animFallParameterId = 0, animAttackParameterId = 0,
             animFinishNumberParameterId = 0, animFinishParameterId = 0, animIsGroundedParameterId = 0,
             animLowJumpParameterId = 0, animCloseFallParameterId = 0;

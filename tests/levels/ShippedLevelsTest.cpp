@@ -139,3 +139,17 @@ TEST(ShippedLevels, EachTutorialStrokeBeginsAtTheStartPoint) {
     ASSERT_TRUE(viewer->Drawing());
     EXPECT_LT(engine::Vector3::Distance(marker(), start), 1e-3f);
 }
+
+// Level 11's post cut level at 1.7, as tall as the hero and higher than the highest step he gets
+// up: he hops the pond and is stuck against the stump, he does not leap over it from the air.
+TEST(ShippedLevels, Level11sPostCutAsTallAsTheHeroBarsHisWay) {
+    SessionRun run;
+    ASSERT_TRUE(run.Start(LevelFile("11"), "",
+                          R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0.7, 1.7], "to": [2.2, 1.7], )"
+                          R"("duration": 0.3})"
+                          "\n"))
+        << run.error;
+    run.RunUntil(12.0, "not_passed");
+    EXPECT_EQ(run.Count("not_passed"), 1) << ::testing::PrintToString(run.events);
+    EXPECT_EQ(run.Count("completed"), 0);
+}
