@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/tools/PlayBatch.h"
 #include "platform/services/DebugLog.h"
+#include "support/ShippedLevels.h"
 
 using namespace cutpath;
 
 namespace {
 
-namespace fs = std::filesystem;
+using engine::testing::ShippedLevels;
 
 constexpr double TIME_LIMIT = 20.0;   // game seconds a play may take
 constexpr double ONE_STEP = 1.0 / 60;  // the game's step: the most an outcome's moment may move
@@ -37,15 +37,6 @@ struct Input {
 const Input INPUTS[] = {{"solution", ".solution.jsonl", PlayResult::WON},
                         {"wrong cut", ".wrong.jsonl", PlayResult::LOST},
                         {"no input", nullptr, PlayResult::UNDECIDED}};
-
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(CUTPATH_SOURCE_DIR "/assets/levels")) {
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 }  // namespace
 
