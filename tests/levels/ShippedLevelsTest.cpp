@@ -134,16 +134,28 @@ TEST(ShippedLevels, EachTutorialStrokeBeginsAtTheStartPoint) {
     EXPECT_LT(engine::Vector3::Distance(marker(), start), 1e-3f);
 }
 
-// Level 11's post cut level at 1.7, as tall as the hero and higher than the highest step he gets
-// up: he hops the pond and is stuck against the stump, he does not leap over it from the air.
-TEST(ShippedLevels, Level11sPostCutAsTallAsTheHeroBarsHisWay) {
-    SessionRun run;
-    ASSERT_TRUE(run.Start(LevelFile("11"), "",
-                          R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0.7, 1.7], "to": [2.2, 1.7], )"
-                          R"("duration": 0.3})"
-                          "\n"))
-        << run.error;
-    run.RunUntil(12.0, "not_passed");
-    EXPECT_EQ(run.Count("not_passed"), 1) << ::testing::PrintToString(run.events);
-    EXPECT_EQ(run.Count("completed"), 0);
+// Routes the levels do not mean, closed by their hero jumping up a step only from the ground
+// (stepUpFromGroundOnly): on the way down from a hop he used to begin a full jump in the air.
+//   11: the post cut level at 1.7, as tall as he is and higher than the highest step he gets up:
+//       he leapt over the stump after the pond hop; now he is stuck against it.
+//   30: two cuts of its three (`cutpath solve --seed 1` found them), the trolley's block left
+//       whole: a jump begun in the air took him over the second spikes; now the level is lost.
+TEST(ShippedLevels, JumpsBegunInTheAirNoLongerTakeUnintendedRoutes) {
+    struct Case {
+        const char* level;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"11", R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0.7, 1.7], "to": [2.2, 1.7], "duration": 0.3})"},
+        {"30", R"({"t": 0.3, "type": "swipe", "space": "world", "from": [-0.15, 2.9], "to": [-0.15, 0.7], "duration": 0.2}
+{"t": 1.5, "type": "swipe", "space": "world", "from": [-1.475, 3.5], "to": [-1.475, 1.4], "duration": 0.2})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + c.level);
+        SessionRun run;
+        ASSERT_TRUE(run.Start(LevelFile(c.level), "", std::string(c.script) + "\n")) << run.error;
+        run.RunUntil(12.0, "not_passed");
+        EXPECT_EQ(run.Count("not_passed"), 1) << ::testing::PrintToString(run.events);
+        EXPECT_EQ(run.Count("completed"), 0);
+    }
 }
