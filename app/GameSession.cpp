@@ -99,6 +99,8 @@ bool GameSession::Open(const RunOptions& options, std::string& error) {
     const uint64_t seed = options.seed.value_or(ClockSeed());
     engine::Random::InitState(seed);
     engine::Debug::Log("random seed " + std::to_string(seed) + (options.seed ? "" : " (repeat this run with --seed)"));
+    frameTimes_ = engine::FrameTimes(options.fps.value_or(0), options.frameJitter, seed);
+    steps_ = engine::StepClock();
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Time::Reset();
     engine::Application::Reset();
@@ -160,7 +162,14 @@ void GameSession::ReportEvents(EventReporter::Handler handler) {
     reporter_ = std::make_unique<EventReporter>(scene_, std::move(handler));
 }
 
-void GameSession::RunFrame() { scene_.RunFrame(engine::Application::FixedFrameTime()); }
+void GameSession::RunFrame() { RunFrameOf(frameTimes_.Next()); }
+
+void GameSession::RunFrameOf(double seconds) {
+    const float step = engine::Application::FixedFrameTime();
+    const int due = steps_.StepsDue(seconds, step);
+    for (int i = 0; i < due; ++i) scene_.RunFrame(step, i + 1 == due);
+    if (due == 0) scene_.RenderFrame();
+}
 
 void GameSession::RunToEnd() {
     if (options_.frames) {

@@ -13,6 +13,8 @@
 #include "platform/services/TemporaryFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/time/FrameTimes.h"
+#include "platform/time/StepClock.h"
 
 namespace cutpath {
 
@@ -33,8 +35,14 @@ public:
     void ReportEvents(std::ostream& out);
     // Passes the game's events to `handler` from now on (instead of any earlier report).
     void ReportEvents(EventReporter::Handler handler);
-    // One frame of the fixed headless frame time (1 / target frame rate).
+    // One frame of the headless frame time: 1 / --fps (else 1 / target frame rate), jittered by --frame-jitter.
     void RunFrame();
+    // One frame lasting `seconds` (a window's measured frame time): the game steps of 1 / target
+    // frame rate that fall due in it (StepClock), drawing only the last, or drawing the scene
+    // again when none is due. The game is the same step for step whatever the frames last.
+    void RunFrameOf(double seconds);
+    // Seconds of game time the next RunFrame will advance.
+    float NextFrameTime() const { return frameTimes_.Peek(); }
     // Runs the frames or seconds the options ask for (10 s by default).
     void RunToEnd();
     // Flushes stored settings and closes the log; safe to call twice.
@@ -60,6 +68,8 @@ private:
     void OpenDataDir(const std::string& option);
 
     RunOptions options_;
+    engine::FrameTimes frameTimes_{0, 0.0, 0};  // of RunFrame; set by Open
+    engine::StepClock steps_;                   // game steps owed to the frames run
     engine::TemporaryFolder temporaryData_;  // the data folder of a run that leaves the player's alone
     std::string dataDir_;
     std::string assetDir_;

@@ -85,6 +85,24 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
                 return false;
             }
             out.seed = seed;
+        } else if (a == "--fps") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1 || n > RunOptions::MAX_FPS) {
+                error = "--fps takes a whole number of frames a second from 1 to " +
+                        std::to_string(RunOptions::MAX_FPS) + ", not \"" + v + "\"";
+                return false;
+            }
+            out.fps = n;
+        } else if (a == "--frame-jitter") {
+            double f = 0;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, f) || f < 0 || f >= 1) {
+                error = "--frame-jitter takes a share of the frame time from 0 up to (not including) 1, not \"" + v +
+                        "\"";
+                return false;
+            }
+            out.frameJitter = f;
         } else if (a == "--screen") {
             if (!value(v)) return false;
             if (!ParseScreen(v, out.screenWidth, out.screenHeight)) {
@@ -143,14 +161,20 @@ Options of run:
   --events          print the game's events as JSON lines on stdout
   --seed N          seed of the run's random generator (level replay order, poses, particles),
                     to repeat a run; default: from the clock, written to the log
+  --fps N           frames a second of the run, 1 to 1000: each frame lasts 1/N s of game time
+                    (default: the game's own rate, 60), as a window drawing N frames a second plays
+  --frame-jitter F  each frame's time drawn at random between (1-F)/N and (1+F)/N s, 0 <= F < 1
+                    (default 0), as a window whose frames come unevenly; the draws come from a
+                    generator of their own seeded from --seed, so the game's own draws stay as they are
 
-Options of screenshot (and --scene, --assets, --data-dir, --input, --level, --screen, --events, --seed):
+Options of screenshot (and --scene, --assets, --data-dir, --input, --level, --screen, --events, --seed,
+--fps, --frame-jitter):
   --out FILE.png    the picture to write (required)
   --at SECONDS      game time of the frame to keep (default 0: the first frame, where the level
                     loads); the run uses the fixed frame time of run, drawing only that frame
   --data-dir DIR    saved progress to start from (default: a fresh temporary folder, removed after)
 
-Options of solve and levels (and --scene, --assets, --screen as for run):
+Options of solve and levels (and --scene, --assets, --screen, --fps, --frame-jitter as for run):
   --level FILE      (solve) the level to play, required
   --samples N       random samples per level (default 200): 1 to the budget of swipes, each aimed at
                     a block as it stands when it is due, pressed at random moments of the first seconds

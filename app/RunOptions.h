@@ -9,6 +9,8 @@
 namespace cutpath {
 
 struct RunOptions {
+    static constexpr int MAX_FPS = 1000;
+
     std::string scene;              // scene file; empty: the main scene under the asset folder
     std::string assets;             // asset folder; empty: found next to the program
     std::string dataDir;            // saved data; empty: $XDG_DATA_HOME/cutpath or ~/.local/share/cutpath
@@ -17,6 +19,10 @@ struct RunOptions {
     std::optional<double> seconds;  // game time to run
     std::optional<int> frames;      // or frames to run
     std::optional<uint64_t> seed;   // seed of the run's random generator; none: from the clock
+    // Frame time of a run without a window: 1 / fps seconds (none: 1 / the target frame rate),
+    // each frame drawn between (1 - frameJitter) and (1 + frameJitter) of it when frameJitter > 0.
+    std::optional<int> fps;    // 1 to MAX_FPS frames a second
+    double frameJitter = 0.0;  // 0 <= frameJitter < 1
     int screenWidth = 1080;         // pixels
     int screenHeight = 1920;
     bool events = false;  // print the game's events as JSON lines on stdout

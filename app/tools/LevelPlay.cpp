@@ -31,7 +31,7 @@ bool PointerBusy() {
 // Hands the chooser's next swipe to the pointer when the coming frame reaches its time.
 bool FeedChooser(GameSession& session, SwipeChooser& chooser, PlayOutcome& outcome, std::string& error) {
     const double next = chooser.NextTime();
-    if (next < 0.0 || next > engine::Time::Now() + engine::Application::FixedFrameTime() + DUE_EPSILON) return true;
+    if (next < 0.0 || next > engine::Time::Now() + session.NextFrameTime() + DUE_EPSILON) return true;
     if (PointerBusy()) return true;  // the swipe before has not ended; the chooser's spacing forbids this
     LevelView view;
     if (!LookAtLevel(session.GetScene(), view)) return true;

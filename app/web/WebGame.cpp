@@ -74,7 +74,7 @@ void PlayFrame() {
     const int fps = engine::Application::TargetFrameRate();
     const double eventsDone = emscripten_get_now();
     // A script (?input=) replays in game time, as in the window.
-    page->session.GetScene().RunFrame(static_cast<float>(page->pacer.NextGameTime(fps, !page->options.input.empty())));
+    page->session.RunFrameOf(page->pacer.NextGameTime(fps, !page->options.input.empty()));
     const double sceneDone = emscripten_get_now();
     window.Window().SwapBuffers();
     NotifyFramePhases(eventsDone - start, sceneDone - eventsDone, emscripten_get_now() - sceneDone);

@@ -77,7 +77,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
     window.Attach();
     engine::gl::RenderSystem& system = *window.System();
     for (;;) {
-        const bool last = engine::Time::Now() + engine::Application::FixedFrameTime() + TIME_EPSILON >= options.at ||
+        const bool last = engine::Time::Now() + session.NextFrameTime() + TIME_EPSILON >= options.at ||
                           engine::Application::QuitRequested();
         system.SetEnabled(last);
         session.RunFrame();

@@ -74,8 +74,9 @@ int PlayWindowed(const std::vector<std::string>& args) {
         if (requests.quit) break;
         if (requests.resized) window.FollowDrawableSize();
         if (requests.restart) restartKey.Press();
-        const int fps = engine::Application::TargetFrameRate();
-        session.GetScene().RunFrame(static_cast<float>(pacer.NextGameTime(fps, !options.input.empty())));
+        // --fps paces the window at another rate than the game's (its steps stay 1/60 s).
+        const int fps = options.fps.value_or(engine::Application::TargetFrameRate());
+        session.RunFrameOf(pacer.NextGameTime(fps, !options.input.empty()));
         window.Window().SwapBuffers();
         if (engine::Application::QuitRequested() || RunLimitReached(options)) break;
         pacer.WaitForFrameEnd(fps);

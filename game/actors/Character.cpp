@@ -34,6 +34,7 @@ constexpr float TRANSFER_TURN_SECONDS = 0.2f;  // turning to and from the door
 constexpr float TRANSFER_MOVE_SECONDS = 0.3f;  // walking onto the entry and the exit point
 constexpr int FINISH_VARIANTS = 2;             // "FinishNumber" 0 or 1
 constexpr float FACING_TOLERANCE = 0.01f;      // degrees
+constexpr float CONTACT_GRACE = 0.1f;          // seconds after the mover last touched ground that a step-up may start
 }  // namespace
 
 Character::Character()
@@ -56,6 +57,7 @@ void Character::Fields(engine::FieldVisitor& v) {
     v("moveSpeed", moveSpeed);
     v("jumpHeight", jumpHeight, engine::AtLeast(0));
     v("gravity", gravity, engine::AtMost(0));
+    v("stepUpFromGroundOnly", stepUpFromGroundOnly);
 }
 
 void Character::Start() {
@@ -133,7 +135,8 @@ engine::Coroutine Character::Transfer() {
     engine::Tween::Move(self, d->SecondDoorPoint()->Position(), TRANSFER_MOVE_SECONDS);
     co_await engine::WaitForSeconds(TRANSFER_STEP);
     d->CloseSecondDoor();
-    followTheGoal = true;
+    // He walks on toward the finish, unless something stopped him meanwhile (a loss, the
+    // finish): a stop during the transfer holds after it.
     transferProcess = false;
     target = finish;
 }
@@ -224,7 +227,7 @@ bool Character::EnterDoor() {
     if (!goingToDoor) return false;
     const float dx = GetTransform()->Position().x - door->FirstDoorPoint()->Position().x;
     if (!(dx > -DOOR_REACH && dx < DOOR_REACH)) return false;
-    followTheGoal = false;
+    // followTheGoal stays set: carried through the door he is still under way (IsMoved).
     goingToDoor = false;
     transferProcess = true;
     StartCoroutine(Transfer());
@@ -264,11 +267,17 @@ void Character::UpdateLandingFlag() {
 }
 
 void Character::StepUpAndSettle() {
+    if (characterController->IsGrounded()) lastContactTime = engine::Time::NowF();
     if (!isGrounded) {
         jumpBeforeFall = false;
         return;
     }
-    if (!CheckHeadPoint(STEP_PROBE) && CheckLegsPoint(STEP_PROBE)) {
+    // The ground probe reaches 1.2 below his feet, so it still finds ground while he is in the
+    // air after a hop or a jump, and a step-up begun there lifts him a full jumpHeight from that
+    // height: over a post taller than the highest step he gets up. With stepUpFromGroundOnly a
+    // step-up starts only within CONTACT_GRACE seconds of the mover touching ground.
+    const bool fromGround = !stepUpFromGroundOnly || engine::Time::NowF() - lastContactTime <= CONTACT_GRACE;
+    if (fromGround && !CheckHeadPoint(STEP_PROBE) && CheckLegsPoint(STEP_PROBE)) {
         const float dt = engine::Time::DeltaTime();
         velocity.y = std::sqrt((jumpHeight * -2.0f) * gravity);
         OnJump.Invoke();
@@ -332,7 +341,7 @@ bool IsPushable(engine::Collider* c) {
 }  // namespace
 
 void Character::OnTriggerStay(engine::Collider* other) {
-    if (!followTheGoal || !IsPushable(other)) return;
+    if (!followTheGoal || transferProcess || !IsPushable(other)) return;
     if (engine::Rigidbody* body = other->AttachedRigidbody()) {
         body->AddForce(GetTransform()->Forward() * PUSH_ACCELERATION * body->Mass(), engine::ForceMode::Force);
     }

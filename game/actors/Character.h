@@ -5,7 +5,7 @@
 // report that he is stuck. He pushes blocks and boxes that stand in his way.
 //
 // Per frame (Update), in order:
-//   1. during a door transfer: nothing;
+//   1. during a door transfer: nothing (the Transfer sequence moves him);
 //   2. not following: go to 9; walking to the door and within 0.2 of its
 //      trigger point in x: start the transfer, end the frame;
 //   3. ground probe; gap hop (platform ahead but no block, or block but no
@@ -56,8 +56,12 @@ public:
     void Finish();
     // Stops and attacks; OnAttacked follows 1.5 s later.
     void Attack();
-    // True while he follows his goal.
+    // True while he is under way along his path: walking by himself, or carried through
+    // a door (the transfer keeps him under way unless he is stopped meanwhile). False once
+    // stopped, and before he was set going. The level's checks read this.
     bool IsMoved() const { return followTheGoal; }
+    // True while the door transfer carries him (tweens and one placement, no walking of his own).
+    bool InDoorTransfer() const { return transferProcess; }
 
     bool CheckOpenFrontWithoutJump();
 
@@ -110,13 +114,17 @@ private:
     float moveSpeed = 0.0f;          // units per second
     float jumpHeight = 0.0f;         // apex of the step-up jump; the hop reaches half
     float gravity = -9.81f;          // units per second squared, negative is down
+    // Opt-in: a step-up jump only from the ground he stands on (the mover's contact in the last
+    // 0.1 s), never in the air after a hop, where the ground probe still finds ground below.
+    // Default false: as the hero always jumped.
+    bool stepUpFromGroundOnly = false;
 
     // Run-time state.
     engine::Ref<engine::Transform> finish;  // the level's final goal
     engine::Ref<engine::Transform> target;  // current walking goal; only x is used
     engine::Ref<Door> door;
     bool goingToDoor = false;
-    bool transferProcess = false;
+    bool transferProcess = false;  // the Transfer sequence runs; followTheGoal stays as it was (under way)
     bool jumpBeforeFall = false;   // grounded with downward speed: full walking speed
     engine::Vector3 prevPosition;  // anchor of the stuck test
     engine::Vector3 velocity;      // only y changes: vertical speed
@@ -132,6 +140,7 @@ private:
     bool pushing = false;
     float stuckStartTime = 0.0f;  // seconds
     float timeInJump = 0.0f;      // game time of the last grounded frame
+    float lastContactTime = -1.0f;  // game time at which the mover last reported contact with the ground
     int32_t animMovementParameterId = 0, animStuckParameterId = 0, animFallParameterId = 0, animAttackParameterId = 0,
             animFinishNumberParameterId = 0, animFinishParameterId = 0, animIsGroundedParameterId = 0,
             animLowJumpParameterId = 0, animCloseFallParameterId = 0;

@@ -72,6 +72,7 @@ void Level::Update() {
 
 void Level::Disarm() {
     watchingFall = false;
+    DropCheckTriggers();  // nor does a check trigger entered after the outcome set the hero going again
     if (FinishObject* f = finishObject.Get()) f->OnFinished.Unsubscribe(this, &Level::FinishObject_OnFinished);
     if (Character* c = character.Get()) {
         c->OnStuck.Unsubscribe(this, &Level::Character_OnStuck);
@@ -82,11 +83,15 @@ void Level::Disarm() {
     }
 }
 
-void Level::CheckTrigger_OnEnter() {
+void Level::DropCheckTriggers() {
     // A check trigger riding on a block that was cut is gone with the block.
     for (const engine::Ref<Trigger>& t : checkTriggers) {
         if (Trigger* trigger = t.Get()) trigger->OnEnter.Unsubscribe(this, &Level::CheckTrigger_OnEnter);
     }
+}
+
+void Level::CheckTrigger_OnEnter() {
+    DropCheckTriggers();
     OnFirstCutIsMade.Invoke();
     character->FollowTheGoal();
     levelStarted = true;

@@ -6,7 +6,10 @@
 // enters a trap, stops before a gap he cannot jump with no cut left, stands when
 // the check after the last cut comes, or falls off the diorama (FALL_MARGIN below
 // its lowest solid, as if into a trap). The first outcome wins: every outcome
-// handler first drops all outcome subscriptions.
+// handler first drops all outcome subscriptions, and an outcome holds: nothing
+// after it sets the hero going again. "Standing" for the check after the last
+// cut means not under way along his path (Character::IsMoved): a hero carried
+// through a door is under way.
 //
 // Two timed sequences: StartMove (2 s after each cut while under way, the hero is
 // told to walk on) and CheckMove (after the last cut, every 2 s, a standing hero
@@ -67,8 +70,11 @@ private:
     float LowestSolid() const;
     void CharacterEnemyAttacked();
     void CharacterPrincessAttacked();
-    // Drops every outcome subscription: finish, stuck, cannot-jump, traps.
+    // Drops every outcome subscription (finish, stuck, cannot-jump, traps) and the check
+    // triggers, so that nothing after the outcome sets the hero going again.
     void Disarm();
+    // Unsubscribes CheckTrigger_OnEnter from every check trigger still there.
+    void DropCheckTriggers();
     // Disarmed, the hero falls, the level is lost for `reason` (a trap; falling off the level).
     void FallAndLose(::LossReason reason);
     // Disarmed loss for `reason` (Stuck turns into Fell below the start): the hero already

@@ -170,7 +170,7 @@ void GameSounds::ListenToHero(float now) {
     }
     if (!grounded && heroGrounded) heroAirSince = now;
     heroGrounded = grounded;
-    if (grounded && h->IsMoved()) {
+    if (grounded && h->IsMoved() && !h->InDoorTransfer()) {
         walked += std::fabs(at.x - heroLastX);
         if (walked >= STEP_DISTANCE) {
             walked -= STEP_DISTANCE;

@@ -375,7 +375,7 @@ void Scene::UpdateBehaviours() {
     }
 }
 
-void Scene::RunFrame(float dt) {
+void Scene::RunFrame(float dt, bool render) {
     Scene* previous = active_;
     active_ = this;
     Time::Advance(dt);
@@ -386,9 +386,16 @@ void Scene::RunFrame(float dt) {
     coroutines_.ResumeDue();
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::UIEvents);
-    RunSystems(FramePhase::Render);
+    if (render) RunSystems(FramePhase::Render);
     DestroyMarked();
     RunSystems(FramePhase::EndOfFrame);
+    active_ = previous ? previous : this;
+}
+
+void Scene::RenderFrame() {
+    Scene* previous = active_;
+    active_ = this;
+    RunSystems(FramePhase::Render);
     active_ = previous ? previous : this;
 }
 

@@ -112,8 +112,12 @@ public:
     void AddSystem(FramePhase phase, FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
 
-    // Runs one frame of `dt` seconds (advances Time first).
-    void RunFrame(float dt);
+    // Runs one frame of `dt` seconds (advances Time first). Without `render` the render
+    // step is left out: a frame of several game steps draws only its last.
+    void RunFrame(float dt, bool render = true);
+    // The render step alone, of the scene as the last frame left it (a display frame in
+    // which no game step was due).
+    void RenderFrame();
     // Step 1 alone: starts whatever has not started (also used by tools after loading).
     void StartPending();
 

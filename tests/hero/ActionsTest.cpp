@@ -9,24 +9,23 @@ using namespace herotest;
 
 using Actions = LevelTest;
 
-TEST_F(Actions, ADoorCarriesHimOverWithOneDirectPlacementAndHeIsNotMovingMeanwhile) {
+// Carried through the door he is under way along his path (IsMoved) from the walk in to
+// the walk out: the level's checks find him walking, not standing.
+TEST_F(Actions, ADoorCarriesHimOverWithOneDirectPlacementAndHeIsUnderWayMeanwhile) {
     Play(LevelBuilder().Ground(-3, 4).Ground(6, 14).Door(3, 8).Hero(0).Check(0).Finish(12));
-    int jumps = 0, framesStill = 0;
-    bool transferSeen = false;
+    int jumps = 0, framesCarried = 0, framesStandingOnTheWay = 0;
     engine::Vector3 last = Hero()->GetTransform()->Position();
     for (int i = 0; i < 8 * 60 && !completed && !losing; ++i) {
         Frames(1);
         const engine::Vector3 p = Hero()->GetTransform()->Position();
         if (engine::Vector3::Distance(p, last) > 0.5f) ++jumps;  // a placement, not a walk or a tween step
-        if (!Hero()->IsMoved() && p.x > 2.5f && p.x < 9.0f) {
-            transferSeen = true;
-            ++framesStill;
-        }
+        if (Hero()->InDoorTransfer()) ++framesCarried;
+        if (!Hero()->IsMoved() && firstCut == 1 && !completed) ++framesStandingOnTheWay;  // set going, not yet won
         last = p;
     }
-    EXPECT_TRUE(transferSeen);
-    EXPECT_EQ(jumps, 1);                        // set directly once, onto the transfer point
-    EXPECT_NEAR(framesStill / 60.0, 0.6, 0.1);  // the four waits of 0.15 s
+    EXPECT_EQ(jumps, 1);                          // set directly once, onto the transfer point
+    EXPECT_NEAR(framesCarried / 60.0, 0.6, 0.1);  // the four waits of 0.15 s
+    EXPECT_EQ(framesStandingOnTheWay, 0);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(losing, 0);
 }

@@ -157,15 +157,17 @@ TEST_F(LevelRun, TheLastCutBeforeAnyCheckTriggerLosesTwoSecondsLater) {
     EXPECT_NEAR(lost - cut, 2.0, 1.0 / 60 + 1e-6);
 }
 
-TEST_F(LevelRun, ACheckThatFallsWithinADoorTransferLoses) {
+// A hero carried through a door is under way, not standing: a check after the last cut that
+// falls within the transfer finds him walking (at a low frame rate the check lands there as
+// often as not), and he goes on to win.
+TEST_F(LevelRun, ACheckThatFallsWithinADoorTransferFindsHimUnderWay) {
     // First run: when does the transfer start?
     double transferStart = -1;
     {
         Play(LevelBuilder().Budget(1).Ground(-3, 12).Ground(14, 20).Door(11, 15).Hero(0).Check(0).Finish(18));
         RunUntil(
             [&] {
-                if (!Hero()->IsMoved() && Hero()->GetTransform()->Position().x > 10.5f)
-                    transferStart = engine::Time::Now();
+                if (Hero()->InDoorTransfer()) transferStart = engine::Time::Now();
                 return transferStart > 0;
             },
             8.0f);
@@ -177,11 +179,45 @@ TEST_F(LevelRun, ACheckThatFallsWithinADoorTransferLoses) {
     }
     Play(LevelBuilder().Budget(1).Ground(-3, 12).Ground(14, 20).Door(11, 15).Hero(0).Check(0).Finish(18));
     // The last cut while he walks: the first check (with the push on of the same moment) passes,
-    // the second comes 0.2 s into the transfer, when he is not walking.
+    // the second comes 0.2 s into the transfer.
     RunUntil([&] { return engine::Time::Now() >= transferStart - 4.0 + 0.2; }, 6.0f);
     level->CutIsMade();
+    RunUntil([&] { return Hero()->InDoorTransfer(); }, 6.0f);
+    RunUntil([&] { return !Hero()->InDoorTransfer(); }, 2.0f);
+    EXPECT_EQ(losing, 0) << "the check within the transfer found him standing";
     Outcome(6.0f);
-    EXPECT_EQ(firstOutcome, "losing");
+    EXPECT_EQ(firstOutcome, "completed");
+}
+
+// A lost level stays lost: nothing that comes after the loss sets the hero going again, not
+// the end of a door transfer that the loss fell within, nor a check trigger he enters later.
+TEST_F(LevelRun, NothingAfterALossSetsTheHeroGoingAgain) {
+    struct Case {
+        const char* name;
+        LevelBuilder level;
+        bool lastCutAtOnce;  // the level's one cut made in the first frame (lost 2 s later, standing)
+    };
+    const Case cases[] = {
+        // The exit door stands in a trap: he falls into it as the transfer places him there.
+        {"a trap at the exit door, entered during the transfer",
+         LevelBuilder().Ground(-3, 4).Ground(6, 14).Door(3, 8).Trap(7.5f, 8.5f, 0.5f).Hero(0).Check(0).Finish(12),
+         false},
+        // He drops from high above onto the check trigger, 2.4 s in: after the check has lost the level.
+        {"a check trigger entered after the loss",
+         LevelBuilder().Budget(1).Ground(-3, 12).Hero(0, 30).Check(0).Finish(8), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayAfresh(c.level);
+        if (c.lastCutAtOnce) level->CutIsMade();
+        ASSERT_TRUE(RunUntil([&] { return losing > 0; }, 8.0f));
+        const float lostAtX = Hero()->GetTransform()->Position().x;
+        Seconds(5.0f);
+        EXPECT_FALSE(Hero()->IsMoved());
+        EXPECT_NEAR(Hero()->GetTransform()->Position().x, lostAtX, 0.5f) << "he walked on after the loss";
+        EXPECT_EQ(losing, 1);
+        EXPECT_EQ(completed, 0);
+    }
 }
 
 TEST_F(LevelRun, WithABudgetOfZeroCutsStartNoCheckAndTheFirstStopBeforeAGapLoses) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/actors/rigs/HeroRig.h"
@@ -307,4 +308,40 @@ TEST_F(Locomotion, LowJumpTurnsFalseHalfASecondAfterTheLastGroundedFrame) {
     ASSERT_GT(lowJumpOff, 0);
     EXPECT_NEAR(lowJumpOff - lastGrounded, 0.5, 1.0 / 60 + 1e-4);
     EXPECT_GT(Hero()->GetTransform()->Position().y, -12.0f);  // still in the air: not the landing
+}
+
+// A post taller than the highest step he gets up (1.4) stands just beyond a pond he hops. On
+// the hop's way down the ground probe (1.2 below his feet) still finds ground, his legs see the
+// post and his head clears it, so a step-up begun in the air lifts him over it: as the hero has
+// always jumped. With stepUpFromGroundOnly he jumps only from the ground and is stuck against it.
+TEST_F(Locomotion, AStepUpInTheAirAfterAHopClimbsAPostTallerThanAStepUnlessHeJumpsOnlyFromTheGround) {
+    struct Case {
+        const char* fields;
+        bool climbs;
+    };
+    for (const Case c : {Case{"", true}, Case{"\"stepUpFromGroundOnly\": true", false}}) {
+        SCOPED_TRACE(*c.fields ? c.fields : "the hero's own fields");
+        PlayAfresh(LevelBuilder()
+                       .Ground(-5, -0.6f)
+                       .Ground(0.6f, 8)
+                       .Wall(1.15f, 1.75f, 0, 1.7f)
+                       .HeroFields(c.fields)
+                       .Hero(-2.6f)
+                       .Check(-2.6f)
+                       .Finish(2.6f, 1.7f));
+        float highest = 0.0f;
+        RunUntil(
+            [&] {
+                highest = std::max(highest, Hero()->GetTransform()->Position().y);
+                return completed + losing > 0;
+            },
+            8.0f);
+        EXPECT_EQ(completed, c.climbs ? 1 : 0);
+        EXPECT_EQ(losing, c.climbs ? 0 : 1);
+        if (c.climbs) {
+            EXPECT_GT(highest, 1.7f);
+        } else {
+            EXPECT_LT(highest, 1.0f);  // the hop's half jump and no more
+        }
+    }
 }

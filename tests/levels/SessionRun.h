@@ -26,6 +26,8 @@ struct SessionRun {
     std::vector<std::string> events;  // "loaded N", "completed N", "not_passed N", "cut N"
     std::string error;
     std::optional<uint64_t> seed = 1;  // of the run's generator (none: from the clock, as the game does)
+    std::optional<int> fps;            // --fps (none: the game's own rate)
+    double frameJitter = 0.0;          // --frame-jitter
 
     // Opens and loads; `level` and `input` as for `cutpath run` (empty: none).
     bool Start(const std::string& level, const std::string& input, const std::string& inputText = "",
@@ -36,6 +38,8 @@ struct SessionRun {
         o.dataDir = dir.Path();
         o.level = level;
         o.seed = seed;
+        o.fps = fps;
+        o.frameJitter = frameJitter;
         if (!inputText.empty()) {
             o.input = dir / "input.jsonl";
             std::ofstream(o.input) << inputText;

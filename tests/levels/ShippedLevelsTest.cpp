@@ -8,19 +8,13 @@
 #include "levels/SessionRun.h"
 #include "platform/time/Time.h"
 #include "support/SceneHash.h"
+#include "support/ShippedLevels.h"
 
 using namespace levelstest;
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(CUTPATH_SOURCE_DIR "/assets/levels")) {
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using engine::testing::ShippedLevels;
 std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
 std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
 std::string WrongCutFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".wrong.jsonl"; }
@@ -138,4 +132,30 @@ TEST(ShippedLevels, EachTutorialStrokeBeginsAtTheStartPoint) {
     while (!viewer->Drawing() && engine::Time::Now() < 8.0) run.session.RunFrame();
     ASSERT_TRUE(viewer->Drawing());
     EXPECT_LT(engine::Vector3::Distance(marker(), start), 1e-3f);
+}
+
+// Routes the levels do not mean, closed by their hero jumping up a step only from the ground
+// (stepUpFromGroundOnly): on the way down from a hop he used to begin a full jump in the air.
+//   11: the post cut level at 1.7, as tall as he is and higher than the highest step he gets up:
+//       he leapt over the stump after the pond hop; now he is stuck against it.
+//   30: two cuts of its three (`cutpath solve --seed 1` found them), the trolley's block left
+//       whole: a jump begun in the air took him over the second spikes; now the level is lost.
+TEST(ShippedLevels, JumpsBegunInTheAirNoLongerTakeUnintendedRoutes) {
+    struct Case {
+        const char* level;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"11", R"({"t": 0.5, "type": "swipe", "space": "world", "from": [0.7, 1.7], "to": [2.2, 1.7], "duration": 0.3})"},
+        {"30", R"({"t": 0.3, "type": "swipe", "space": "world", "from": [-0.15, 2.9], "to": [-0.15, 0.7], "duration": 0.2}
+{"t": 1.5, "type": "swipe", "space": "world", "from": [-1.475, 3.5], "to": [-1.475, 1.4], "duration": 0.2})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("level ") + c.level);
+        SessionRun run;
+        ASSERT_TRUE(run.Start(LevelFile(c.level), "", std::string(c.script) + "\n")) << run.error;
+        run.RunUntil(12.0, "not_passed");
+        EXPECT_EQ(run.Count("not_passed"), 1) << ::testing::PrintToString(run.events);
+        EXPECT_EQ(run.Count("completed"), 0);
+    }
 }
