@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "game/flow/LevelManager.h"
 #include "levels/SessionRun.h"
+#include "levels/ShippedLevelFiles.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/time/Time.h"
 #include "support/SceneHash.h"
 
 using namespace levelstest;
-namespace fs = std::filesystem;
 
 // A level plays the same however it was reached: its solution, played from the level's first
 // frame, gives the same per-frame hash of the level's copy (every pose, particle and animator
@@ -28,15 +27,6 @@ constexpr double NEXT_TAP_AFTER = 2.25;   // s after the win before the level: t
 constexpr double WIN_LIMIT = 20.0;        // s of play after the load within which a solution wins
 constexpr double AFTER_THE_WIN = 1.0;     // s of the celebration compared as well
 
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(CUTPATH_SOURCE_DIR "/assets/levels")) {
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
 std::string LevelName(int index) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d", index + 1);

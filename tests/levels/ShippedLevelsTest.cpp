@@ -6,6 +6,7 @@
 
 #include "game/cutting/TutorialViewer.h"
 #include "levels/SessionRun.h"
+#include "levels/ShippedLevelFiles.h"
 #include "platform/time/Time.h"
 #include "support/SceneHash.h"
 
@@ -13,16 +14,6 @@ using namespace levelstest;
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(CUTPATH_SOURCE_DIR "/assets/levels")) {
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
-std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
 std::string WrongCutFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".wrong.jsonl"; }
 
 // Solutions are written in world units, so they must win on small, common and large phone screens
