@@ -30,6 +30,12 @@ bool ParseScreen(const std::string& s, int& w, int& h) {
            w <= 16384 && h <= 16384;
 }
 
+bool CheckPathValue(const std::string& option, const std::string& value, std::string& error) {
+    if (!value.empty()) return true;
+    error = option + " needs a path, not an empty value";
+    return false;
+}
+
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -41,19 +47,20 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
             v = args[++i];
             return true;
         };
+        auto path = [&](std::string& v) { return value(v) && CheckPathValue(a, v, error); };
         std::string v;
         if (a == "--events") {
             out.events = true;
         } else if (a == "--scene") {
-            if (!value(out.scene)) return false;
+            if (!path(out.scene)) return false;
         } else if (a == "--assets") {
-            if (!value(out.assets)) return false;
+            if (!path(out.assets)) return false;
         } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return false;
+            if (!path(out.dataDir)) return false;
         } else if (a == "--input") {
-            if (!value(out.input)) return false;
+            if (!path(out.input)) return false;
         } else if (a == "--level") {
-            if (!value(out.level)) return false;
+            if (!path(out.level)) return false;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return false;

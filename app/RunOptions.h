@@ -34,6 +34,9 @@ bool ParseDouble(const std::string& s, double& v);  // a finite number
 bool ParseInt(const std::string& s, int& v);
 bool ParseSeed(const std::string& s, uint64_t& v);                // a whole number from 0 to 2^64 - 1
 bool ParseScreen(const std::string& s, int& width, int& height);  // "WIDTHxHEIGHT", each 1 to 16384
+// The value of an option that names a file or folder may not be empty: an unset variable
+// ("--level $LEVEL") must not read as no option at all. False with an error naming the option.
+bool CheckPathValue(const std::string& option, const std::string& value, std::string& error);
 
 // Parses the words after the command name. Returns false with a one-line `error`.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);

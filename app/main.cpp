@@ -66,10 +66,16 @@ int Run(const std::vector<std::string>& args) {
 // `cutpath build-flags ...`: the build switches in the data folder's stored settings.
 int BuildFlags(const std::vector<std::string>& args) {
     std::string dataDir;
-    for (size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--data-dir") dataDir = args[i + 1];
-    }
     std::string error;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--data-dir") continue;
+        dataDir = args[i + 1];
+        // Checked before anything opens: an empty value would open the player's own settings.
+        if (!cutpath::CheckPathValue(args[i], dataDir, error)) {
+            std::cerr << "cutpath build-flags: " << error << '\n';
+            return 2;
+        }
+    }
     const std::string dir = engine::DataDirectory::Resolve(dataDir, error);
     if (dir.empty()) {
         std::cerr << "cutpath build-flags: " << error << '\n';

@@ -1,7 +1,14 @@
 # Shared build rules: warnings as errors for our own code, optional sanitizers.
 
+# Warnings are errors for our code wherever we build it (scripts, CI). A packager on another
+# compiler, whose new warnings we have not met yet, turns this off and still sees them.
+option(CUTPATH_WERROR "Treat warnings in our own code as errors" ON)
+
 add_library(cutpath_options INTERFACE)
-target_compile_options(cutpath_options INTERFACE -Wall -Wextra -Werror
+if(CUTPATH_WERROR)
+  target_compile_options(cutpath_options INTERFACE -Werror)
+endif()
+target_compile_options(cutpath_options INTERFACE -Wall -Wextra
   -Wpedantic
   -Wshadow                 # a local that hides a field or an outer local
   -Wfloat-conversion       # a floating value silently narrowed or truncated (double to float, float to int)
@@ -120,15 +127,25 @@ endfunction()
 # compiled under another -D of a macro it looks at, and CMake's -Winvalid-pch with -Werror makes
 # that refusal a build error. SDL's pkg-config flags define _REENTRANT, which glibc's headers
 # look at (and otherwise ignore): the headers and all their users are compiled with it.
-# Off by default for GCC 12's optimised builds: there GCC reports libstdc++'s own string copies
+# Off by default for GCC 12's optimised builds (-O1 and above, -Os, -Ofast): there GCC reports libstdc++'s own string copies
 # (-Warray-bounds, -Wstringop-overflow, -Wstringop-overread: `"literal" + std::string`, as with
 # -Wrestrict above) in a dozen sources once the headers come precompiled, as it does not for the
 # same headers parsed in place. So the Release build compiles every source on its own includes
 # and is where a missing #include shows (CUTPATH_PCH=OFF does the same for any build).
+# What counts is the optimisation level the compiler is given (the last -O in the flags of
+# this build type), not the build type's name: a Debug build with -O1 in its flags is optimised.
 set(_pch_default ON)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
-   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(_pch_default OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" _build_type)
+  string(REGEX MATCHALL "(^| )-O[^ ]*" _levels "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_build_type}}")
+  set(_level "-O0")
+  if(_levels)
+    list(GET _levels -1 _level)
+    string(STRIP "${_level}" _level)
+  endif()
+  if(NOT _level MATCHES "^-O(0|g)?$")
+    set(_pch_default OFF)
+  endif()
 endif()
 option(CUTPATH_PCH "Precompiled standard and GoogleTest headers" ${_pch_default})
 set(CUTPATH_ENGINE_PCH_HEADERS

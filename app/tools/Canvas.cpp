@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/WholeFile.h"
+
 // stb's PNG reader and writer and its font rasteriser, private to this file (static functions): the GL
 // backend links its own copy, and this one must not clash with it.
 #pragma GCC diagnostic push
@@ -32,6 +34,19 @@
 #pragma GCC diagnostic pop
 
 namespace cutpath {
+
+namespace {
+
+// The PNG file of `channels`-byte pixels, rows top first, into png.
+bool EncodePng(int width, int height, int channels, const unsigned char* pixels, std::string& png) {
+    png.clear();
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    return stbi_write_png_to_func(append, &png, width, height, channels, pixels, width * channels) != 0;
+}
+
+}  // namespace
 
 struct Canvas::Font {
     std::vector<unsigned char> data;
@@ -156,11 +171,12 @@ Rgb Canvas::At(int x, int y) const {
 }
 
 bool Canvas::SavePng(const std::string& file, std::string& error) const {
-    if (!stbi_write_png(file.c_str(), width_, height_, 3, rgb_.data(), width_ * 3)) {
-        error = file + ": cannot write the PNG";
+    std::string png;
+    if (!EncodePng(width_, height_, 3, rgb_.data(), png)) {
+        error = file + ": cannot encode the PNG";
         return false;
     }
-    return true;
+    return engine::WriteWholeFile(file, png, error);
 }
 
 }  // namespace cutpath

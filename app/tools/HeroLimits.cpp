@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/WholeFile.h"
 #include "platform/services/TemporaryFolder.h"
 #include "app/tools/PlayBatch.h"
 #include "app/tools/QuietLog.h"
@@ -172,7 +172,7 @@ bool Measure(const ToolOptions& tool, float step, const std::string& keep, std::
             char name[64];
             std::snprintf(name, sizeof name, "%s-%.2f.json", r.name, size);
             const std::string file = (fs::path(dir) / name).string();
-            std::ofstream(file) << ProbeLevel(r.kind, size);
+            if (!engine::WriteWholeFile(file, ProbeLevel(r.kind, size), error)) return false;
             PlayTask t{PlaySetup{}, false, 0, 1};
             t.setup.run = tool.run;
             t.setup.run.level = file;
@@ -213,7 +213,7 @@ int RunHeroLimits(const std::vector<std::string>& args) {
     float step = 0.05f;
     std::string keep;
     auto extra = [&step, &keep](const std::vector<std::string>& a, size_t& i, std::string& err) {
-        if (a[i] == "--write") return OptionValue(a, i, keep, err) ? 1 : -1;
+        if (a[i] == "--write") return PathOptionValue(a, i, keep, err) ? 1 : -1;
         if (a[i] != "--step") return 0;
         std::string v;
         double d = 0;

@@ -1,6 +1,9 @@
 #include "app/tools/LevelFunnel.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <istream>
@@ -13,14 +16,39 @@ namespace {
 
 using nlohmann::json;
 
-// The value of a report's parameter by key, or null.
+// The value of a report's parameter by key, or null. A parameter whose key is not text names none.
 json Parameter(const json& report, const char* key) {
     const auto params = report.find("params");
     if (params == report.end() || !params->is_array()) return nullptr;
     for (const json& p : *params) {
-        if (p.is_object() && p.value("key", "") == key && p.contains("value")) return p["value"];
+        if (!p.is_object()) continue;
+        const auto name = p.find("key");
+        if (name != p.end() && name->is_string() && name->get_ref<const std::string&>() == key && p.contains("value")) {
+            return p["value"];
+        }
     }
     return nullptr;
+}
+
+// The text of object[key]: empty when absent; nullopt when present but not text.
+std::optional<std::string> TextField(const json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) return std::string();
+    if (!it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+bool IsInt32(const json& value) {
+    if (value.is_number_unsigned()) return value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+    if (!value.is_number_integer()) return false;
+    const int64_t v = value.get<int64_t>();
+    return v >= INT_MIN && v <= INT_MAX;
+}
+
+// The text of a report's parameter; empty when absent or not text.
+std::string TextParameter(const json& report, const char* key) {
+    const json value = Parameter(report, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -89,21 +117,32 @@ void LevelFunnel::Finish(const std::string& level, int index, bool won, double t
     if (!replay_ && !lists_.full.empty() && index == static_cast<int>(lists_.full.size()) - 1) replay_ = true;
 }
 
-void LevelFunnel::Read(std::istream& in) {
+std::vector<SkippedLine> LevelFunnel::Read(std::istream& in) {
     replay_ = false;
+    std::vector<SkippedLine> skipped;
+    auto skip = [&](int number, std::string reason) {
+        ++unreadable_;
+        skipped.push_back({number, std::move(reason)});
+    };
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
+        ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         const json report = json::parse(line, nullptr, false);
         if (report.is_discarded() || !report.is_object()) {
-            ++unreadable_;
+            skip(number, "not a JSON object");
             continue;
         }
-        if (report.value("call", "") != "report_event") continue;
-        const std::string event = report.value("event", "");
-        if (event != "level_start" && event != "level_finish") continue;
+        const std::optional<std::string> call = TextField(report, "call");
+        const std::optional<std::string> event = TextField(report, "event");
+        if (!call || !event) {
+            skip(number, std::string(call ? "\"event\"" : "\"call\"") + " is not a string");
+            continue;
+        }
+        if (*call != "report_event" || (*event != "level_start" && *event != "level_finish")) continue;
         const json index = Parameter(report, "level_name");
-        if (!index.is_number_integer()) {
-            ++unreadable_;
+        if (!IsInt32(index)) {
+            skip(number, "its \"level_name\" is not a 32-bit whole number");
             continue;
         }
         ++reports_;
@@ -114,15 +153,16 @@ void LevelFunnel::Read(std::istream& in) {
                                       : "#" + std::to_string(i) + (replay_ ? " (replay)" : "");
         const json time = report.value("time", json());
         const double clock = time.is_string() ? ParseUtcTime(time.get<std::string>()) : -1.0;
-        if (event == "level_start") {
+        if (*event == "level_start") {
             Start(level, clock);
         } else {
             const json seconds = Parameter(report, "time");
-            Finish(level, i, Parameter(report, "result") == "win", seconds.is_number() ? seconds.get<double>() : 0.0,
-                   clock);
+            Finish(level, i, TextParameter(report, "result") == "win",
+                   seconds.is_number() ? seconds.get<double>() : 0.0, clock);
         }
     }
     SettleLoss(false);
+    return skipped;
 }
 
 }  // namespace cutpath

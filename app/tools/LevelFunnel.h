@@ -28,6 +28,12 @@ struct FunnelRow {
     double MedianWinTime() const;
 };
 
+// A line of a sink file that was skipped, and why.
+struct SkippedLine {
+    int line = 0;        // 1-based, in its file
+    std::string reason;  // "not a JSON object", "\"event\" is not a string", ..
+};
+
 // Names of the scene's two lists, in order (empty: levels named by index).
 struct FunnelLists {
     std::vector<std::string> full;
@@ -41,9 +47,10 @@ public:
 
     explicit LevelFunnel(FunnelLists lists);
 
-    // Reads one sink file (a separate run of reports: the list switch starts over). Lines that are
-    // not JSON objects are counted in Unreadable() and skipped.
-    void Read(std::istream& in);
+    // Reads one sink file (a separate run of reports: the list switch starts over). A line that is
+    // not a JSON object, or a report of the kind read here whose fields have the wrong types, is
+    // skipped, counted in Unreadable() and listed, with its number, in the returned lines.
+    std::vector<SkippedLine> Read(std::istream& in);
 
     // The levels of the lists in play order (full list, then replay-only), then unknown ones.
     const std::vector<FunnelRow>& Rows() const { return rows_; }

@@ -66,7 +66,8 @@ bool ParseSheetOptions(const std::vector<std::string>& args, SheetOptions& out, 
         const std::string& a = args[i];
         std::string v;
         if (a == "--out" || a == "--title" || a == "--columns" || a == "--assets") {
-            if (!OptionValue(args, i, v, error)) return false;
+            const bool path = a == "--out" || a == "--assets";
+            if (!(path ? PathOptionValue(args, i, v, error) : OptionValue(args, i, v, error))) return false;
             if (a == "--out") out.out = v;
             if (a == "--title") out.title = v;
             if (a == "--assets") out.run.assets = v;

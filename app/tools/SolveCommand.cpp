@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "app/tools/QuietLog.h"
 #include "app/tools/SwipePlans.h"
 #include "app/tools/ToolText.h"
+#include "platform/core/WholeFile.h"
 
 namespace cutpath {
 
@@ -110,11 +110,7 @@ std::string DefaultSolutionFile(const std::string& level) { return fs::path(leve
 
 bool WriteScript(const std::string& file, const std::vector<WorldSwipe>& swipes, const std::string& comment,
                  std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << ScriptText(swipes, comment);
-    out.close();
-    if (!out) error = file + ": cannot write the script";
-    return static_cast<bool>(out);
+    return engine::WriteWholeFile(file, ScriptText(swipes, comment), error);
 }
 
 // Replays the best candidates (fewest cuts, then earliest) at the checked screen sizes, a few at a
@@ -275,8 +271,8 @@ bool Solve(const SolveOptions& options, SolveReport& report, std::string& error)
 bool ParseSolveOptions(const std::vector<std::string>& args, SolveOptions& out, std::string& error) {
     auto extra = [&out](const std::vector<std::string>& a, size_t& i, std::string& err) {
         std::string v;
-        if (a[i] == "--out") return OptionValue(a, i, out.out, err) ? 1 : -1;
-        if (a[i] == "--wrong-out") return OptionValue(a, i, out.wrongOut, err) ? 1 : -1;
+        if (a[i] == "--out") return PathOptionValue(a, i, out.out, err) ? 1 : -1;
+        if (a[i] == "--wrong-out") return PathOptionValue(a, i, out.wrongOut, err) ? 1 : -1;
         if (a[i] != "--grid") return 0;
         if (!OptionValue(a, i, v, err)) return -1;
         if (!ParseInt(v, out.grid) || out.grid < 0) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +14,7 @@
 #include "app/tools/SceneLevels.h"
 #include "app/tools/ToolOptions.h"
 #include "app/tools/ToolText.h"
+#include "platform/core/WholeFile.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/LocalAnalyticsService.h"
 
@@ -25,6 +26,9 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 constexpr const char* FONT_FILE = "fonts/DejaVuSans-Bold.ttf";  // under the asset folder
+// A sink file larger than this is refused: about a million level reports, years of play.
+constexpr size_t MAX_SINK_BYTES = size_t{512} << 20;
+constexpr size_t SHOWN_SKIPPED_LINES = 10;  // of one file, each named with its number; then a count
 
 bool Lists(const RunOptions& run, FunnelLists& lists, std::string& error) {
     SceneLevelLists scene;
@@ -95,10 +99,10 @@ bool ParseStatsOptions(const std::vector<std::string>& args, StatsOptions& out, 
         if (args[i] == "--json") {
             out.json = true;
         } else if (args[i] == "--data-dir") {
-            if (!OptionValue(args, i, v, error)) return false;
+            if (!PathOptionValue(args, i, v, error)) return false;
             out.dataDirs.push_back(v);
         } else if (args[i] == "--out") {
-            if (!OptionValue(args, i, out.out, error)) return false;
+            if (!PathOptionValue(args, i, out.out, error)) return false;
         } else if (args[i] == "--assets" || args[i] == "--scene") {
             rest.push_back(args[i]);
             if (!OptionValue(args, i, v, error)) return false;
@@ -135,12 +139,23 @@ int RunStats(const std::vector<std::string>& args) {
     LevelFunnel funnel(lists);
     for (const std::string& dir : options.dataDirs) {
         const std::string file = (fs::path(dir) / engine::LocalAnalyticsService::FILE_NAME).string();
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            std::cerr << "cutpath stats: no analytics reports in " << dir << " (" << file << " cannot be read)\n";
+        // As every input is read: a regular file (a FIFO would wait for ever), up to a size (/dev/zero never ends).
+        std::string bytes, reason;
+        if (!engine::ReadRegularFile(file, MAX_SINK_BYTES, bytes, reason)) {
+            std::cerr << "cutpath stats: no analytics reports in " << dir << " (" << file
+                      << " cannot be read: " << reason << ")\n";
             return 1;
         }
-        funnel.Read(in);
+        std::istringstream in(std::move(bytes));
+        const std::vector<SkippedLine> skipped = funnel.Read(in);
+        for (size_t i = 0; i < skipped.size() && i < SHOWN_SKIPPED_LINES; ++i) {
+            std::cerr << "cutpath stats: " << file << ":" << skipped[i].line << ": skipped: " << skipped[i].reason
+                      << '\n';
+        }
+        if (skipped.size() > SHOWN_SKIPPED_LINES) {
+            std::cerr << "cutpath stats: " << file << ": " << skipped.size() - SHOWN_SKIPPED_LINES
+                      << " more lines skipped\n";
+        }
     }
     if (options.json) {
         PrintJson(funnel, options.dataDirs);

@@ -39,6 +39,11 @@ bool OptionValue(const std::vector<std::string>& args, size_t& i, std::string& v
     return true;
 }
 
+bool PathOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error) {
+    const std::string& option = args[i];
+    return OptionValue(args, i, value, error) && CheckPathValue(option, value, error);
+}
+
 bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& out, std::string& error,
                       const ExtraOption& extra) {
     std::vector<std::string> rest;

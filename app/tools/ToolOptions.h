@@ -36,5 +36,7 @@ bool ParseToolOptions(const std::vector<std::string>& args, ToolOptions& out, st
 
 // The value after args[i] (advancing i), or false with "--name needs a value".
 bool OptionValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error);
+// The same for an option that names a file or folder: an empty value is refused too (CheckPathValue).
+bool PathOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error);
 
 }  // namespace cutpath

@@ -31,6 +31,7 @@ bool ParseScreenshotOptions(const std::vector<std::string>& args, ScreenshotOpti
         }
         const std::string& v = args[++i];
         if (a == "--out") {
+            if (!CheckPathValue(a, v, error)) return false;
             out.out = v;
             continue;
         }

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/RunOptions.h"
 #include "app/windowed/GameWindow.h"
 #include "platform/core/Screen.h"
 #include "platform/render/gl/DrawList.h"
@@ -183,29 +184,48 @@ bool OpenOffscreen(cutpath::GameSession& session, cutpath::GameWindow& window, c
     return true;
 }
 
+// Reads the command line into `o`; false after printing what is wrong with it (an unknown
+// word, a missing value, a value that is not one whole number or size) and the usage line.
+bool ParseOptions(int argc, char** argv, Options& o) {
+    const char* usage = "usage: render_frame_bench [--frames N] [--screen WxH] [--level FILE | --levels] [--input FILE]";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--levels") {
+            o.levels = true;
+            continue;
+        }
+        const bool known = a == "--frames" || a == "--level" || a == "--input" || a == "--screen";
+        if (!known || i + 1 >= argc) {
+            std::cerr << "render_frame_bench: " << (known ? a + " needs a value" : "unknown option " + a) << '\n'
+                      << usage << '\n';
+            return false;
+        }
+        const std::string v = argv[++i];
+        bool ok = true;
+        if (a == "--frames")
+            ok = cutpath::ParseInt(v, o.frames) && o.frames > 0;
+        else if (a == "--level")
+            o.level = v;
+        else if (a == "--input")
+            o.input = v;
+        else
+            ok = cutpath::ParseScreen(v, o.width, o.height);
+        if (!ok || v.empty()) {
+            std::cerr << "render_frame_bench: " << a << " takes " << (a == "--screen" ? "WIDTHxHEIGHT" : a == "--frames" ? "a whole number above 0" : "a file")
+                      << ", not '" << v << "'\n"
+                      << usage << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Clock::time_point processStart = Clock::now();
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--levels") {
-            o.levels = true;
-            continue;
-        }
-        if (i + 1 >= argc) break;
-        const std::string a = argv[i], v = argv[++i];
-        if (a == "--frames")
-            o.frames = std::stoi(v);
-        else if (a == "--level")
-            o.level = v;
-        else if (a == "--input")
-            o.input = v;
-        else if (a == "--screen" && v.find('x') != std::string::npos) {
-            o.width = std::stoi(v.substr(0, v.find('x')));
-            o.height = std::stoi(v.substr(v.find('x') + 1));
-        }
-    }
+    if (!ParseOptions(argc, argv, o)) return 2;
     const std::string dataDir = (fs::temp_directory_path() / "cutpath-render-bench").string();
     fs::remove_all(dataDir);
     const std::string assets = cutpath::GameSession::FindAssetDir("");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/analytics/AnalyticsKeys.h"
 #include "framework/analytics/LevelLengthTimer.h"
 #include "framework/events/NoopEvent.h"
 #include "platform/core/FloatText.h"
@@ -17,10 +18,6 @@ namespace Tallowmere::Scripts::MyAnalytics {
 ENGINE_REGISTER_COMPONENT(MyAnalytics);
 
 namespace {
-
-constexpr const char* KEY_LEVEL_INCREMENTAL_NUMBER = "Analytics_LevelIncrementalNumber";
-constexpr const char* KEY_TOTAL_LEVEL_START_COUNTER = "Analytics_TotalLevelStartCounter";
-constexpr const char* KEY_LEVEL_PREVIOUS_NUMBER = "Analytics_LevelPreviousNumber";
 
 constexpr int TYPE_START_UNIQUE_LEVELS_COUNT = INT32_MAX;
 constexpr int TYPE_START_PREVIOUS_NUMBER = -1;
@@ -72,7 +69,9 @@ int MyAnalytics::_levelLoop = 0;
 bool MyAnalytics::_levelRandom = false;
 
 void MyAnalytics::Awake() {
-    const engine::StoredSettings& store = engine::StoredSettings::Global();
+    engine::StoredSettings& store = engine::StoredSettings::Global();
+    // Before this run's first save: another run on the same data folder then never lowers the counts.
+    RegisterAnalyticsKeepRules(store);
     _levelIncrementalNumber = store.GetInt(KEY_LEVEL_INCREMENTAL_NUMBER, 0);
     _totalLevelStartCounter = store.GetInt(KEY_TOTAL_LEVEL_START_COUNTER, 0);
     _levelPreviousNumber = store.GetInt(KEY_LEVEL_PREVIOUS_NUMBER, TYPE_START_PREVIOUS_NUMBER);

@@ -9,6 +9,7 @@ ENGINE_REGISTER_COMPONENT(HoldingObject);
 void HoldingObject::Fields(engine::FieldVisitor& v) {
     v("holdingType", holdingType);
     v("slicedObject", slicedObject);
+    v("piecesFallFree", piecesFallFree);
 }
 
 void HoldingObject::Start() {

@@ -35,11 +35,11 @@ void SlicedObject::Start() { StartCoroutine(StartSequence()); }
 engine::Coroutine SlicedObject::StartSequence() {
     if (!IsWhole) {
         rigidbody->SetKinematic(false);
-        // A piece cut from a block that a moving holder carries falls free of it (the holder takes
-        // back the pieces inside its volume); left under it, the piece would be dragged along.
+        // A piece is made under the split block's parent; in a holder it stays there (and a movable
+        // holder carries it) unless that holder lets its cut pieces fall free.
         engine::Transform* parent = GetTransform()->Parent();
-        if (parent && parent->GetGameObject()->GetComponent<HoldingObject>())
-            GetTransform()->SetParent(parent->Parent(), true);
+        const HoldingObject* holder = parent ? parent->GetGameObject()->GetComponent<HoldingObject>() : nullptr;
+        if (holder && holder->PiecesFallFree()) GetTransform()->SetParent(parent->Parent(), true);
     }
     co_await engine::WaitForNextFrame{};
     rigidbody->AddForce(START_PUSH, engine::ForceMode::Force);

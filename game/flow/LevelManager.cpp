@@ -4,6 +4,7 @@
 
 #include "framework/analytics/MyAnalytics.h"
 #include "game/flow/Constants.h"
+#include "game/flow/ProgressRules.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/Scene.h"
@@ -27,6 +28,8 @@ void LevelManager::Start() {
     const int32_t k = static_cast<int32_t>(levelsWithoutTutotials.size());
     randomLevelNumber.SetCount(k);
     Analytics::SetUniqueLevelsCount(k);
+    // Before the first win is stored: another run on the same data folder then never lowers the progress.
+    RegisterProgressKeepRules(engine::StoredSettings::Global(), static_cast<int32_t>(levels.size()));
 }
 
 void LevelManager::PlayOnly(Level* levelTemplate) {

@@ -106,10 +106,21 @@ std::vector<Mesh> MeshSplitter::SplitByPlanes(const Mesh& mesh, std::span<const 
                                               const SplitOptions& options) {
     std::vector<Mesh> parts;
     if (mesh.IsEmpty()) return parts;
-    parts.push_back(mesh);
+    // The input itself is split by the first plane that crosses it: a whole high-poly mesh is copied only
+    // when no plane crosses it.
+    bool whole = true;
     std::vector<Mesh> next;
     for (const Plane& plane : planes) {
         if (!plane.IsValid()) continue;
+        if (whole) {
+            Mesh a, b;
+            Split(mesh, plane, a, b, options);
+            if (a.IsEmpty() || b.IsEmpty()) continue;
+            parts.push_back(std::move(a));
+            parts.push_back(std::move(b));
+            whole = false;
+            continue;
+        }
         next.clear();
         for (Mesh& part : parts) {
             Mesh a, b;
@@ -123,6 +134,7 @@ std::vector<Mesh> MeshSplitter::SplitByPlanes(const Mesh& mesh, std::span<const 
         }
         parts.swap(next);
     }
+    if (whole) parts.push_back(mesh);
     return parts;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeHull.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -17,6 +18,8 @@ ENGINE_REGISTER_COMPONENT(MeshCollider);
 namespace {
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxAxis(const Vector3& v) { return std::fmax(v.x, std::fmax(v.y, v.z)); }
+// A mesh whose enclosed volume falls short of its hull's by no more than this share counts as convex.
+constexpr float CONVEX_VOLUME_SHARE = 1e-4f;
 }  // namespace
 
 void Collider::Fields(FieldVisitor& v) {
@@ -142,8 +145,43 @@ void MeshCollider::MeshFilter_OnMeshChanged() {
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<Mesh> mesh) {
+    if (mesh != mesh_) corners_.clear(), convex_ = false;
     mesh_ = std::move(mesh);
     Rebuild();
+}
+
+void MeshCollider::CutFrom(const MeshCollider& parent, std::span<const Plane> localPlanes) {
+    parentCorners_.clear();
+    cutPlanes_.clear();
+    if (parent.corners_.empty() || !parent.convex_) return;
+    parentCorners_ = parent.corners_;
+    cutPlanes_.assign(localPlanes.begin(), localPlanes.end());
+}
+
+std::span<const Vector3> MeshCollider::HullPoints() {
+    const std::vector<Vector3>& positions = mesh_->positions;
+    if (positions.size() < HULL_CORNERS_FROM) return positions;
+    if (!corners_.empty()) return corners_;
+    if (!parentCorners_.empty()) {
+        // A piece of a convex block is convex: the block's hull cut by each plane, on the piece's side (where
+        // the mean of its vertices lies; a piece of a plane that missed the block is the whole block).
+        double x = 0, y = 0, z = 0;
+        for (const Vector3& p : positions) x += p.x, y += p.y, z += p.z;
+        const double count = static_cast<double>(positions.size());
+        const Vector3 mean{static_cast<float>(x / count), static_cast<float>(y / count), static_cast<float>(z / count)};
+        for (const Plane& plane : cutPlanes_) {
+            ClipHullCorners(parentCorners_, plane, plane.GetDistanceToPoint(mean) > 0.0f, corners_);
+            parentCorners_.swap(corners_);
+        }
+        corners_.swap(parentCorners_);
+        convex_ = true;
+    } else {
+        const float hullVolume = ComputeHullCorners(positions, corners_);
+        convex_ = hullVolume > 0.0f && mesh_->SignedVolume() >= hullVolume * (1.0f - CONVEX_VOLUME_SHARE);
+    }
+    parentCorners_ = {};
+    cutPlanes_ = {};
+    return corners_;
 }
 
 void MeshCollider::DescribeShape(ShapeDesc& desc, const Vector3& scale) {
@@ -152,8 +190,9 @@ void MeshCollider::DescribeShape(ShapeDesc& desc, const Vector3& scale) {
     const bool convex = WantsConvex();
     if (mesh_) {
         // Sized once: a piece's collider is built from its own mesh exactly once.
-        scratch_.reserve(mesh_->positions.size());
-        for (const Vector3& p : mesh_->positions) scratch_.push_back(Vector3::Scale(p, scale));
+        const std::span<const Vector3> points = convex ? HullPoints() : std::span<const Vector3>(mesh_->positions);
+        scratch_.reserve(points.size());
+        for (const Vector3& p : points) scratch_.push_back(Vector3::Scale(p, scale));
         if (!convex) {  // a hull needs the points alone
             indices_.reserve(3 * mesh_->TriangleCount());
             for (const auto& sub : mesh_->subMeshes) indices_.insert(indices_.end(), sub.begin(), sub.end());

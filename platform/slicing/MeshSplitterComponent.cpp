@@ -2,6 +2,7 @@
 
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/MeshSplitter.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 
@@ -49,6 +50,7 @@ std::vector<GameObject*> MeshSplitterComponent::SplitByPlanes(std::span<const Pl
     std::vector<Mesh> parts = Splitter().SplitByPlanes(*filter->GetMesh(), local, options);
 
     Rigidbody* body = GetComponent<Rigidbody>();
+    const MeshCollider* collider = GetComponent<MeshCollider>();
     const float mass = body ? body->Mass() : 1.0f;
     const Vector3 angular = body ? body->AngularVelocity() : Vector3::Zero();
     float total = 0.0f;
@@ -61,6 +63,9 @@ std::vector<GameObject*> MeshSplitterComponent::SplitByPlanes(std::span<const Pl
         // once, from the piece's mesh, rather than first from the block's.
         GameObject* piece = scene.InstantiateWith(*self, t.Parent(), [&](GameObject& copy) {
             copy.GetComponent<MeshFilter>()->SetMesh(std::make_shared<Mesh>(std::move(part)));
+            // A convex block's hull, cut by the planes, is its piece's: no pass over the piece's vertices.
+            MeshCollider* pieceCollider = copy.GetComponent<MeshCollider>();
+            if (pieceCollider && collider) pieceCollider->CutFrom(*collider, local);
             if (Rigidbody* rb = copy.GetComponent<Rigidbody>()) rb->SetMass(mass * share);
         });
         if (Rigidbody* rb = piece->GetComponent<Rigidbody>()) {

@@ -17,10 +17,21 @@
 //
 // A store that was never opened (or whose file could not be opened) works in
 // memory only: tests and tools use it so, and the game keeps running on it when
-// the disk fails. A damaged or foreign settings.db, or anything but a file in its
-// place, is moved aside with one log line and a fresh file is started; a single
-// row that does not hold an integer is left out with a log line and the rest is
-// kept. Not thread-safe: the game's one thread owns it.
+// the disk fails. A file that can be read but not written (a read-only folder, a
+// full disk) is read, closed again and played on from what it held, with one log
+// line that progress will not be saved. A damaged or foreign settings.db, or
+// anything but a file in its place, is moved aside with one log line and a fresh
+// file is started; a single row that does not hold an integer is left out with a
+// log line and the rest is kept. At exit, Close() waits CLOSE_WAIT_MS for another
+// process's lock; what it still cannot write is lost, and the log says so.
+//
+// Several processes on one file: a key with a keep rule (SetKeepRule, see KeepRule.h)
+// is written only when its rule allows it against what the file holds inside the
+// write's transaction; when the rule keeps the file's value, that key is not written
+// (one log line) and this store goes on with its own value in memory, so that its
+// keys stay consistent with each other; the next Open reads the file's. The game
+// registers rules for its progress, which must never go down whichever run saves
+// last. Not thread-safe: the game's one thread owns it.
 
 #include <map>
 #include <memory>
@@ -36,8 +47,10 @@ namespace engine {
 class StoredSettings {
 public:
     static constexpr const char* FILE_NAME = "settings.db";
-    static constexpr int RETRY_FRAMES = 60;     // frames between tries of a failed frame-end save
-    static constexpr int CLOSE_WAIT_MS = 1000;  // the save at Close() may wait this long for a lock
+    static constexpr int RETRY_FRAMES = 60;  // frames between tries of a failed frame-end save
+    // The save at Close() (the last one at exit) waits this long for another process's
+    // lock; changes it still cannot write are lost, and the log says so.
+    static constexpr int CLOSE_WAIT_MS = 2000;
 
     StoredSettings();
     ~StoredSettings();  // Close()
@@ -52,9 +65,10 @@ public:
     // Closes the current file (saving), then opens directory/settings.db (created
     // when missing) and replaces the in-memory table by its contents; values set
     // before Open and never saved to this file are dropped. Returns false, with a
-    // log line, when no file could be used (an empty directory included): the
-    // store then works in memory only, starting empty. A damaged file is moved aside and counts as success when the
-    // fresh file opens.
+    // log line, when the file cannot be written (an empty directory included): the
+    // store then works in memory only, starting from what the file holds when it
+    // could still be read, else empty. A damaged file is moved aside and counts as
+    // success when the fresh file opens.
     bool Open(const std::string& directory);
     // Closes the current file (saving) and starts an empty table in memory only,
     // silently: for a run whose caller has already said that nothing will be kept.
@@ -85,16 +99,28 @@ public:
     // Number of keys changed since the last flush (each counted once).
     size_t PendingCount() const { return flushed_.size(); }
 
+    // Gives key a keep rule (replacing its old one; null: none). Rules belong to the
+    // store, not to a file: they hold across Open and Close.
+    void SetKeepRule(std::string_view key, KeepRule rule);
+
     // Replaces the sync told of every write to the file (null: none); returns the previous one.
     std::unique_ptr<StorageSync> SetSync(std::unique_ptr<StorageSync> sync);
 
 private:
     void RememberFlushedValue(std::string_view key);
     bool OpenFile(const std::string& path);
-    // Writes the changed keys in one transaction, waiting up to waitMs for a lock.
-    bool WritePending(int waitMs);
+    // For a file that Open could not open for writing (failedOpen says why): loads what it holds
+    // read-only, unless another process holds it. False always (nothing will be saved), with one
+    // log line either way.
+    bool ReadWithoutSaving(const std::string& path, const SettingsDatabase::OpenReport& failedOpen);
+    // Writes the changed keys in one transaction, waiting up to waitMs for a lock. `last`: the
+    // save at Close(), after which nothing tries again (a failure is logged as a loss).
+    bool WritePending(int waitMs, bool last);
+    // One line for a write that left change.key as the file holds it.
+    void LogKeptValue(const SettingChange& change) const;
 
     SettingsTable values_;
+    std::map<std::string, KeepRule, std::less<>> rules_;  // keep rules by key
     // For each key changed since the last flush: its value as the file holds it
     // (nullopt: absent). Save() skips keys whose current value equals it again.
     std::map<std::string, std::optional<int>, std::less<>> flushed_;

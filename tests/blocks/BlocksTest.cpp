@@ -174,12 +174,12 @@ TEST_F(Blocks_, AMovableHolderCarriesItsPieces) {
     }
 }
 
-TEST_F(Blocks_, APieceCutFreeOfAMovableHolderFallsWithoutBeingCarried) {
+TEST_F(Blocks_, APieceCutFreeOfAMovableHolderWhosePiecesFallFreeFallsWithoutBeingCarried) {
     // The holder grips the top of the block only: the piece below the cut is outside its volume.
     const std::string holder = R"({ "name": "Holder", "position": [0, 3.45, 0], "components": [
         { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [2.4, 0.3, 1.2] } },
         { "type": "Rigidbody", "fields": { "isKinematic": true } },
-        { "type": "HoldingObject", "fields": { "holdingType": 1, "slicedObject": "#Block" } } ] })";
+        { "type": "HoldingObject", "fields": { "holdingType": 1, "slicedObject": "#Block", "piecesFallFree": true } } ] })";
     Load(Ground() + "," + Block("Block", "[0, 3, 0]", "[2, 1, 1]", true, false) + "," + holder);
     Frames(1);
     GameObject* h = Find("Holder");
@@ -204,4 +204,40 @@ TEST_F(Blocks_, APieceCutFreeOfAMovableHolderFallsWithoutBeingCarried) {
             EXPECT_LT(b.center.x, 1.0f);  // below where it was cut, not dragged after the holder
         }
     }
+}
+
+// A block placed as the child of a static holder (a clamp on a moving platform rides with it): its
+// pieces are made under the holder as well, so the piece the clamp locks still rides with it.
+TEST_F(Blocks_, PiecesOfABlockPlacedUnderAStaticHolderStayUnderIt) {
+    std::string block = Block("Block", "[0.75, 0, 0]", "[2, 1, 1]", true, true);
+    for (size_t at = block.find("\"#Block\""); at != std::string::npos; at = block.find("\"#Block\"", at))
+        block.replace(at, 8, "\"#Holder/Block\"");
+    const std::string holder = R"({ "name": "Holder", "position": [-0.75, 3, 0], "components": [
+        { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [0.4, 1.2, 1.2] } },
+        { "type": "Rigidbody", "fields": { "isKinematic": true } },
+        { "type": "HoldingObject", "fields": { "holdingType": 0, "slicedObject": "#Holder/Block" } } ],
+        "children": [ )" + block +
+                               " ] }";
+    Load(Ground() + "," + holder);
+    Frames(1);
+    GameObject* h = Find("Holder");
+    h->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<SlicedObject>()->Slice(VerticalCut(0));
+    Frames(3);
+    ASSERT_EQ(h->GetTransform()->ChildCount(), 2);  // both pieces under the holder, where they were made
+    for (int i = 0; i < 10; ++i) {
+        h->GetTransform()->SetPosition(h->GetTransform()->Position() + Vector3(0.1f, 0, 0));
+        Frames(1);
+    }
+    Seconds(1.0f);
+    int held = 0;
+    for (SlicedObject* p : Blocks(scene)) {
+        EXPECT_EQ(p->GetTransform()->Parent(), h->GetTransform());
+        if (p->GetComponent<engine::Rigidbody>()->IsKinematic()) {  // the piece in the clamp
+            ++held;
+            const engine::Bounds b = p->GetComponent<engine::Collider>()->GetBounds();
+            EXPECT_NEAR(b.center.x, 0.5f, 2e-2);  // -0.5 where it was cut, and 1 along with the holder
+            EXPECT_NEAR(b.center.y, 3.0f, 2e-2);
+        }
+    }
+    EXPECT_EQ(held, 1);
 }

@@ -1,9 +1,14 @@
+#include <map>
 #include <set>
+#include <tuple>
 
+#include "framework/analytics/AnalyticsKeys.h"
 #include "gameflow/GameFixture.h"
 #include "game/flow/Constants.h"
+#include "game/flow/ProgressRules.h"
 #include "game/flow/RandomNoRepeate.h"
 #include "platform/storage/StoredSettings.h"
+#include "tests/storage/SqliteProbe.h"
 
 using namespace gameflow;
 using Keys = Constants::StoredSettingsKeyNames;
@@ -143,3 +148,60 @@ TEST(RandomNoRepeate, DrawsWithoutRepeatsAndRefillsInFull) {
     EXPECT_EQ(r.GetAvailableAtId(2), 2);
     EXPECT_EQ(r.GetAvailableAtId(3), 3);  // only 3 left: refilled in full, then position 3
 }
+
+namespace {
+
+struct OtherRun {
+    const char* name;
+    std::map<std::string, int> saves;  // what the other run has reached when it saves
+};
+
+const OtherRun OTHER_RUNS[] = {
+    {"FurtherInTheFullList",
+     {{Keys::PLAYER_LEVEL, 3},
+      {Keys::CURRENT_LEVEL_NUMBER, 2},
+      {"Analytics_TotalLevelStartCounter", 5},
+      {"Analytics_LevelIncrementalNumber", 3}}},
+    {"HasCompletedTheFullList",
+     {{Keys::PLAYER_LEVEL, 5}, {Keys::CURRENT_LEVEL_NUMBER, 0}, {Keys::ALL_LEVELS_COMPLETED, 1}}},
+};
+
+// Which other run, and whether it saves before this run's win (else after it).
+class TwoRuns : public Progression, public ::testing::WithParamInterface<std::tuple<size_t, bool>> {};
+
+}  // namespace
+
+// Another run of the game on the same data folder, opened while this one plays, saves
+// progress of its own before or after this run's win: whichever saves last, neither the
+// progress (counter, index within the full list, completion) nor the analytics counters that
+// only grow come out lower than the further of the two runs had them.
+TEST_P(TwoRuns, NeverLowerEachOthersProgress) {
+    const auto [which, otherSavesFirst] = GetParam();
+    const OtherRun& other = OTHER_RUNS[which];
+    engine::StoredSettings otherStore;
+    ASSERT_TRUE(otherStore.Open(dir.Path()));
+    // The other run's game registers the same rules when it starts.
+    RegisterProgressKeepRules(otherStore, 3);
+    Tallowmere::Scripts::MyAnalytics::RegisterAnalyticsKeepRules(otherStore);
+    // The main scene's MyAnalytics registers these when it wakes; this small scene has none.
+    Tallowmere::Scripts::MyAnalytics::RegisterAnalyticsKeepRules(engine::StoredSettings::Global());
+    Start({"a", "b", "c"}, {"b", "c"});
+    for (const auto& [key, value] : other.saves) otherStore.SetInt(key, value);
+    if (otherSavesFirst) {
+        ASSERT_TRUE(otherStore.Save());
+    }
+    WinAndContinue();  // this run wins a: index 1, level counter 2, one start counted
+    EXPECT_EQ(CurrentName(), "LevelB");
+    if (!otherSavesFirst) {
+        ASSERT_TRUE(otherStore.Save());
+    }
+    const std::map<std::string, int> file = engine::testing::SqliteProbe(dir / "settings.db").Rows();
+    for (const auto& [key, value] : other.saves) EXPECT_EQ(file.at(key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Progression, TwoRuns,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(OTHER_RUNS)), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<TwoRuns::ParamType>& param) {
+                             return std::string(OTHER_RUNS[std::get<0>(param.param)].name) +
+                                    (std::get<1>(param.param) ? "SavingFirst" : "SavingLast");
+                         });

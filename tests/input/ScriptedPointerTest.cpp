@@ -13,6 +13,20 @@ namespace {
 
 constexpr double FRAME_TIME = 1.0 / 60.0;
 
+// Every test here changes the process's pointer state and screen size; the fixture puts both
+// back whatever way the test ends (an ASSERT returns from the test body, skipping its last lines).
+class PointerGlobals : public ::testing::Test {
+protected:
+    void SetUp() override { Restore(); }
+    void TearDown() override { Restore(); }
+    static void Restore() {
+        Input::Reset();
+        Screen::SetSize(1080, 1920);
+    }
+};
+using ScriptedPointerTest = PointerGlobals;
+using InputTest = PointerGlobals;
+
 // One frame as a test reads it through Input: "down held up @x,y" with absent flags left out.
 std::string DescribeFrame() {
     std::ostringstream out;
@@ -98,14 +112,14 @@ const std::vector<FrameCase>& FrameCases() {
     return cases;
 }
 
-TEST(ScriptedPointer, DeliversEachEventInItsFrame) {
+TEST_F(ScriptedPointerTest, DeliversEachEventInItsFrame) {
     for (const FrameCase& c : FrameCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RunFrames(c.script, static_cast<int>(c.frames.size())), c.frames);
     }
 }
 
-TEST(ScriptedPointer, TimedSwipeIsSeenFrameByFrame) {
+TEST_F(ScriptedPointerTest, TimedSwipeIsSeenFrameByFrame) {
     // 0.05 s at the default density: 2 moves at 1/60 s spacing, then the up.
     const auto frames =
         RunFrames(R"({"t": 0.0, "type": "swipe", "from": [0, 0], "to": [300, 30], "duration": 0.05})", 5);
@@ -113,7 +127,7 @@ TEST(ScriptedPointer, TimedSwipeIsSeenFrameByFrame) {
               (std::vector<std::string>{"down held @0,0", "held @100,10", "held @200,20", "up @300,30", "@300,30"}));
 }
 
-TEST(ScriptedPointer, ScalesItsPixelsFromTheScreenItWasWrittenForToTheScreenInUse) {
+TEST_F(ScriptedPointerTest, ScalesItsPixelsFromTheScreenItWasWrittenForToTheScreenInUse) {
     const char* script = R"({"t": 0, "type": "down", "x": 540, "y": 1500})";
     struct Case {
         int scriptW, scriptH;  // SetScriptScreen; 0 x 0: not set
@@ -134,11 +148,9 @@ TEST(ScriptedPointer, ScalesItsPixelsFromTheScreenItWasWrittenForToTheScreenInUs
         Input::BeginFrame(0.0, 0);
         EXPECT_EQ(Input::MousePosition(), c.seen);
     }
-    Input::Reset();
-    Screen::SetSize(1080, 1920);
 }
 
-TEST(Input, OnlyThePrimaryButtonExistsAndTheStateLastsOneFrame) {
+TEST_F(InputTest, OnlyThePrimaryButtonExistsAndTheStateLastsOneFrame) {
     auto pointer = std::make_unique<ScriptedPointer>();
     std::string error;
     ASSERT_TRUE(pointer->LoadString(R"({"t": 0, "type": "down", "x": 4, "y": 5})", error)) << error;
@@ -167,7 +179,7 @@ TEST(Input, OnlyThePrimaryButtonExistsAndTheStateLastsOneFrame) {
 // World points are mapped when they are delivered, by the mapping of that frame, to pixels of the
 // screen in use (not scaled as script pixels are); a point that cannot be mapped keeps the last
 // position and is counted.
-TEST(ScriptedPointer, MapsWorldPointsThroughTheMappingOfTheirFrame) {
+TEST_F(ScriptedPointerTest, MapsWorldPointsThroughTheMappingOfTheirFrame) {
     auto pointer = std::make_unique<ScriptedPointer>();
     std::string error;
     ASSERT_TRUE(pointer->LoadString(R"({"t": 0, "type": "down", "space": "world", "x": 1, "y": 2}
@@ -204,10 +216,9 @@ TEST(ScriptedPointer, MapsWorldPointsThroughTheMappingOfTheirFrame) {
     Input::BeginFrame(FRAME_TIME, 1);
     EXPECT_EQ(DescribeFrame(), "up @14,16");
     EXPECT_EQ(scripted->Unmapped(), 2u);
-    Input::Reset();
 }
 
-TEST(ScriptedPointer, LoadsAFileAndNamesItInErrors) {
+TEST_F(ScriptedPointerTest, LoadsAFileAndNamesItInErrors) {
     const std::string dir = CUTPATH_TEST_DATA_DIR;
     ScriptedPointer pointer;
     std::string error;

@@ -11,6 +11,12 @@
 
 namespace rendergl {
 
+// How long a test waits for a program, a window or a line before it calls the wait failed: an
+// outer limit that only catches a hang. A loaded two-core machine running the sanitizer build and
+// drawing in software has taken 250 s for a play that takes 10 s on a quiet one, so nothing here
+// is tied to the machine's speed; ctest's own limit per test (1500 s) stays above it.
+inline constexpr double OUTER_LIMIT_SECONDS = 1200.0;
+
 class ChildProcess {
 public:
     ChildProcess() = default;

@@ -19,7 +19,6 @@ using engine::testing::TempDir;
 
 namespace {
 
-constexpr double LIMIT_SECONDS = 120.0;  // generous for sanitizer builds on a small machine
 
 std::vector<std::string> Cutpath(std::vector<std::string> words) {
     words.insert(words.begin(), CUTPATH_EXECUTABLE);
@@ -32,7 +31,7 @@ TEST(ScreenshotCommand, WritesThePictureOfTheFrameAtTheAskedTime) {
     const int code =
         RunProgram(Cutpath({"screenshot", "--scene", DataPath("scene.json"), "--level", DataPath("levels/win.json"),
                             "--screen", "270x480", "--at", "1.5", "--out", png}),
-                   {}, "", tmp / "err.txt", LIMIT_SECONDS);
+                   {}, "", tmp / "err.txt", OUTER_LIMIT_SECONDS);
     ASSERT_EQ(code, 0) << ReadFile(tmp / "err.txt");
     EXPECT_NE(ReadFile(tmp / "err.txt").find("wrote " + png + " (270x480, frame 90, game time 1.5 s)"),
               std::string::npos)
@@ -65,7 +64,7 @@ TEST(ScreenshotCommand, TheSameCommandWithOneSeedRepeatsByteForByte) {
         const int code = RunProgram(Cutpath({"screenshot", "--level", CUTPATH_SOURCE_DIR "/assets/levels/01.json",
                                              "--input", CUTPATH_SOURCE_DIR "/assets/levels/01.solution.jsonl", "--seed",
                                              "5", "--events", "--at", "6.3", "--out", png}),
-                                    {}, out, tmp / "err.txt", LIMIT_SECONDS);
+                                    {}, out, tmp / "err.txt", OUTER_LIMIT_SECONDS);
         ASSERT_EQ(code, 0) << ReadFile(tmp / "err.txt");
         pictures[run] = ReadFile(png);
         events[run] = ReadFile(out);
@@ -105,9 +104,13 @@ TEST(ScreenshotCommand, RefusesBadCallsWithOneLine) {
          {"screenshot", "--scene", scene, "--screen", "64x64", "--out", tmp / "no/such/dir/a.png"},
          1,
          "cannot write"},
+        {"a full disk",
+         {"screenshot", "--scene", scene, "--screen", "64x64", "--out", "/dev/full"},
+         1,
+         "/dev/full: cannot write: No space left on device"},
     };
     for (const BadCall& c : calls) {
-        const int code = RunProgram(Cutpath(c.words), {}, "", tmp / "err.txt", LIMIT_SECONDS);
+        const int code = RunProgram(Cutpath(c.words), {}, "", tmp / "err.txt", OUTER_LIMIT_SECONDS);
         const std::string err = ReadFile(tmp / "err.txt");
         EXPECT_EQ(code, c.code) << c.what << ": " << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
@@ -120,7 +123,7 @@ TEST(PlayCommand, SaysSoWhenThereIsNoDisplay) {
     // No display, and no driver asked for: SDL would fall back on an invisible window.
     const int code =
         RunProgram(Cutpath({"play", "--scene", DataPath("scene.json"), "--data-dir", tmp.Path(), "--frames", "1"}),
-                   {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, "", tmp / "err.txt", LIMIT_SECONDS);
+                   {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, "", tmp / "err.txt", OUTER_LIMIT_SECONDS);
     const std::string err = ReadFile(tmp / "err.txt");
     EXPECT_EQ(code, 1) << err;
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
@@ -151,10 +154,10 @@ TEST(PlayCommand, AScriptPlaysInTheWindowAsItDoesHeadless) {
         words.insert(words.end(), level.begin(), level.end());
         return Cutpath(words);
     };
-    ASSERT_EQ(RunProgram(with("run", "headless"), {}, tmp / "run.txt", tmp / "run-err.txt", LIMIT_SECONDS), 0)
+    ASSERT_EQ(RunProgram(with("run", "headless"), {}, tmp / "run.txt", tmp / "run-err.txt", OUTER_LIMIT_SECONDS), 0)
         << ReadFile(tmp / "run-err.txt");
     ASSERT_EQ(RunProgram(with("play", "window"), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
-                         tmp / "play.txt", tmp / "play-err.txt", LIMIT_SECONDS),
+                         tmp / "play.txt", tmp / "play-err.txt", OUTER_LIMIT_SECONDS),
               0)
         << ReadFile(tmp / "play-err.txt");
     const std::string headless = EventLines(ReadFile(tmp / "run.txt"));

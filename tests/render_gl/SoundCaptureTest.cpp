@@ -29,7 +29,6 @@ using engine::testing::TempDir;
 
 namespace {
 
-constexpr double LIMIT_SECONDS = 240.0;  // sanitizer builds drawing in software on a small machine
 constexpr float AUDIBLE = 0.02f;         // RMS (of full scale 1) that silence never reaches
 
 // Plays the first level with its solution; the mix goes to `rawFile`. Returns the exit code.
@@ -39,7 +38,7 @@ int PlayHeard(TempDir& tmp, const std::string& data, const std::string& rawFile,
     return RunProgram({CUTPATH_EXECUTABLE, "play", "--level", AssetPath("levels/01.json"), "--input",
                        AssetPath("levels/01.solution.jsonl"), "--screen", "540x960", "--data-dir", data, "--events",
                        "--seconds", std::to_string(seconds)},
-                      env, tmp / "events.txt", tmp / "err.txt", LIMIT_SECONDS);
+                      env, tmp / "events.txt", tmp / "err.txt", OUTER_LIMIT_SECONDS);
 }
 
 // The capture (interleaved float stereo, as the game opens the device) as mono.

@@ -30,7 +30,6 @@ using engine::testing::TempDir;
 namespace {
 
 constexpr int W = 540, H = 960;         // the game's window, in window units
-constexpr double START_SECONDS = 60.0;  // for the display and the game to come up (sanitizer builds are slow)
 
 // Counts the lines of `text` that hold `needle`.
 int CountLines(const std::string& text, const std::string& needle) {
@@ -92,7 +91,7 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
     ASSERT_TRUE(
         xvfb.Start({"Xvfb", name, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"}, {}, "", tmp / "xvfb.txt"));
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    ASSERT_TRUE(WaitFor([&] { return access(socket.c_str(), F_OK) == 0; }, START_SECONDS))
+    ASSERT_TRUE(WaitFor([&] { return access(socket.c_str(), F_OK) == 0; }, OUTER_LIMIT_SECONDS))
         << ReadFile(tmp / "xvfb.txt");
     const std::vector<std::string> env = {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11"};
 
@@ -102,12 +101,12 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
                             DataPath("levels/cut.json"), "--screen", std::to_string(W) + "x" + std::to_string(H),
                             "--data-dir", tmp / "data", "--events", "--seconds", "300"},
                            env, events, log));
-    ASSERT_TRUE(WaitFor([&] { return CountLines(ReadFile(events), "level_loaded") == 1; }, START_SECONDS))
+    ASSERT_TRUE(WaitFor([&] { return CountLines(ReadFile(events), "level_loaded") == 1; }, OUTER_LIMIT_SECONDS))
         << ReadFile(log);
 
     std::string window;
     ASSERT_EQ(
-        RunProgram({"xdotool", "search", "--sync", "--name", "Cutpath"}, env, tmp / "window.txt", "", START_SECONDS),
+        RunProgram({"xdotool", "search", "--sync", "--name", "Cutpath"}, env, tmp / "window.txt", "", OUTER_LIMIT_SECONDS),
         0);
     std::istringstream(ReadFile(tmp / "window.txt")) >> window;
     ASSERT_FALSE(window.empty());
@@ -115,8 +114,8 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
     // R rebuilds the level through the restart button. Seeing that load also tells that the
     // game's first frames (slow ones: fonts and shaders are made then) are behind it, so the
     // drag below spans several frames.
-    ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "r"}, env, "", "", START_SECONDS), 0);
-    EXPECT_TRUE(WaitFor([&] { return CountLines(ReadFile(events), "level_loaded") == 2; }, START_SECONDS))
+    ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "r"}, env, "", "", OUTER_LIMIT_SECONDS), 0);
+    EXPECT_TRUE(WaitFor([&] { return CountLines(ReadFile(events), "level_loaded") == 2; }, OUTER_LIMIT_SECONDS))
         << ReadFile(events);
 
     // Down above the beam, through it, released below it: a real drag over several frames.
@@ -128,14 +127,14 @@ TEST(XWindow, AMouseDragAcrossABlockCutsItAndTheKeysWork) {
         "xdotool",  "mousemove", "--window", window,    x(top),    y(top),    "mousedown", "1",   "sleep",
         "0.3",      "mousemove", "--window", window,    x(middle), y(middle), "sleep",     "0.3", "mousemove",
         "--window", window,      x(bottom),  y(bottom), "sleep",   "0.3",     "mouseup",   "1"};
-    ASSERT_EQ(RunProgram(drag, env, "", "", START_SECONDS), 0);
+    ASSERT_EQ(RunProgram(drag, env, "", "", OUTER_LIMIT_SECONDS), 0);
     EXPECT_TRUE(
-        WaitFor([&] { return CountLines(ReadFile(events), "\"cut_made\",\"cuts_left\":2") == 1; }, START_SECONDS))
+        WaitFor([&] { return CountLines(ReadFile(events), "\"cut_made\",\"cuts_left\":2") == 1; }, OUTER_LIMIT_SECONDS))
         << ReadFile(events);
 
     // Esc quits; the game ends normally.
-    ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "Escape"}, env, "", "", START_SECONDS), 0);
-    EXPECT_EQ(game.Wait(START_SECONDS), 0) << ReadFile(log);
+    ASSERT_EQ(RunProgram({"xdotool", "key", "--window", window, "Escape"}, env, "", "", OUTER_LIMIT_SECONDS), 0);
+    EXPECT_EQ(game.Wait(OUTER_LIMIT_SECONDS), 0) << ReadFile(log);
     EXPECT_EQ(access((tmp / "data/settings.db").c_str(), F_OK), 0) << "progress was not saved on the way out";
     xvfb.Stop();
 }

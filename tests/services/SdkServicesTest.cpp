@@ -14,7 +14,6 @@
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalAttributionService.h"
 #include "platform/services/LocalSocialService.h"
-#include "platform/services/RecordingAnalyticsService.h"
 #include "platform/services/SecretMask.h"
 #include "platform/services/SocialService.h"
 
@@ -43,14 +42,30 @@ TEST(SdkServices, SlotsHoldNoOpServicesUntilSetAndAfterReset) {
     EXPECT_TRUE(completed);
     GetAttributionService().SetDevKey("k");
 
-    auto recording = std::make_unique<RecordingAnalyticsService>();
-    RecordingAnalyticsService* rec = recording.get();
-    SetAnalyticsService(std::move(recording));
-    EXPECT_EQ(&GetAnalyticsService(), rec);
+    // A service that counts what reaches it and tells when the slot has let it go, so that the
+    // test never looks at a service after the slot destroyed it.
+    struct CountingService final : AnalyticsService {
+        CountingService(int& r, int& s, bool& d) : reports(r), sends(s), destroyed(d) {}
+        ~CountingService() override { destroyed = true; }
+        void ReportEvent(const std::string&, const AnalyticsParameters&) override { ++reports; }
+        void SendEventsBuffer() override { ++sends; }
+        int& reports;
+        int& sends;
+        bool& destroyed;
+    };
+    int reports = 0, sends = 0;
+    bool destroyed = false;
+    SetAnalyticsService(std::make_unique<CountingService>(reports, sends, destroyed));
     GetAnalyticsService().ReportEvent("e", {});
-    EXPECT_EQ(rec->calls.size(), 1u);
+    GetAnalyticsService().SendEventsBuffer();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(sends, 1);
     SetAnalyticsService(nullptr);
-    EXPECT_NE(dynamic_cast<RecordingAnalyticsService*>(&GetAnalyticsService()), rec);
+    EXPECT_TRUE(destroyed) << "the slot destroys the service it held when it is reset";
+    GetAnalyticsService().ReportEvent("after", {{"k", 1}});  // the no-op service again
+    GetAnalyticsService().SendEventsBuffer();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(sends, 1);
 }
 
 TEST(SdkServices, TheHapticsSlotHandsBackTheDeviceItHeld) {

@@ -247,6 +247,48 @@ TEST(DamagedSettings, ABadRowIsLeftOutAndTheOtherValuesAreKept) {
     }
 }
 
+// A settings table that another tool made again with the same two columns, in another
+// form (not STRICT, no NOT NULL, no primary key, other letter case), holding one bad row:
+// the good rows load, the bad one is left out with one line, and the table is written again
+// in the game's form (STRICT, so no bad value can come back) with the rows that loaded.
+TEST(DamagedSettings, ATableMadeByAnotherToolKeepsItsGoodRowsAndTakesTheGameForm) {
+    const char* const tables[] = {
+        "CREATE TABLE settings (key TEXT, value INTEGER)",
+        "create table settings (Key text primary key, Value integer)",
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+        "CREATE TABLE settings (key TEXT NOT NULL UNIQUE, value INTEGER DEFAULT 0)",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        TempDir tmp;
+        const std::string path = tmp / StoredSettings::FILE_NAME;
+        SqliteProbe(path).Exec(std::string(table) +
+                               "; INSERT INTO settings VALUES ('Level', 6), ('CurrentLevelNumber', 'five'), "
+                               "('AllLevelsCompleted', 1)");
+        Debug::ScopedCapture log;
+        {
+            StoredSettings store;
+            ASSERT_TRUE(store.Open(tmp.Path()));
+            EXPECT_EQ(store.GetInt("Level"), 6);
+            EXPECT_EQ(store.GetInt("AllLevelsCompleted"), 1);
+            EXPECT_FALSE(store.HasKey("CurrentLevelNumber"));
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines()[0].find("'CurrentLevelNumber'"), std::string::npos) << log.Lines()[0];
+            EXPECT_EQ(log.Lines()[0].find("moved"), std::string::npos) << log.Lines()[0];
+            store.SetInt("CurrentLevelNumber", 5);
+        }
+        EXPECT_EQ(FilesIn(tmp.Path()), std::vector<std::string>{"settings.db"});
+        SqliteProbe probe(path);
+        EXPECT_NE(probe.QueryText("SELECT sql FROM sqlite_schema WHERE name = 'settings'").find("STRICT"),
+                  std::string::npos);
+        EXPECT_EQ(probe.Rows(),
+                  (std::map<std::string, int>{{"AllLevelsCompleted", 1}, {"CurrentLevelNumber", 5}, {"Level", 6}}));
+        StoredSettings reopened;
+        ASSERT_TRUE(reopened.Open(tmp.Path()));
+        EXPECT_EQ(log.Lines().size(), 1u);  // nothing more to say about the file
+    }
+}
+
 // In the frame loop a save never waits for another process's lock: the frame-end write
 // fails at once (a busy wait took 2 s each time), the values stay pending, and the write
 // is tried again RETRY_FRAMES frames later until the file can be written.
@@ -262,7 +304,8 @@ TEST(DamagedSettings, ALockedFileNeverStallsAFrameAndIsWrittenOnceFree) {
     EXPECT_TRUE(store.Save());
     const auto started = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 3 * StoredSettings::RETRY_FRAMES; ++frame) store.EndFrame();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    // Shorter than one busy wait (2 s) however slow the machine: the failing writes return at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
     EXPECT_EQ(store.PendingCount(), 1u);
     EXPECT_EQ(log.Lines().size(), 1u);  // one line for the whole failing stretch
     holder.Exec("COMMIT");

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -213,6 +217,61 @@ TEST(StatsCommand, TellsTheFunnelOfARealSessionAndDrawsIt) {
     const Result missing = Cutpath(dir, {"stats", "--data-dir", dir / "nothing"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("no analytics reports in " + dir / "nothing"), std::string::npos) << missing.err;
+    // A chart that the disk cannot take is an error, not a file of no bytes and a success.
+    const Result full = Cutpath(dir, {"stats", "--data-dir", data, "--out", "/dev/full"});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("/dev/full: cannot write: No space left on device"), std::string::npos) << full.err;
+}
+
+// stats reads its input as the loader reads every file: a regular file of bounded size, a bad
+// line skipped with its number. A FIFO does not wait for a writer, /dev/zero does not fill the
+// memory, an analytics line with the wrong types does not abort.
+TEST(StatsCommand, ReadsItsInputUnderTheLoadersRules) {
+    engine::testing::TempDir dir;
+    struct Input {
+        const char* name;
+        std::function<void(const std::string& file)> make;
+        int code;
+        const char* message;
+    };
+    const Input inputs[] = {
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, 1, "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f); }, 1,
+         "not a regular file"},
+        {"a file past the size limit",
+         [](const std::string& f) {
+             std::ofstream(f) << "{}\n";
+             fs::resize_file(f, (uintmax_t{512} << 20) + 1);  // sparse: no disk space taken
+         },
+         1, "larger than"},
+        {"lines of the wrong types",
+         [](const std::string& f) {
+             std::ofstream(f)
+                 << R"({"call": "report_event", "event": "level_start", "params": [{"key": "level_name", "value": 0}]})"
+                 << "\n"
+                 << R"({"call": 1, "event": "level_start"})"
+                 << "\n"
+                 << R"({"call": "report_event", "event": 2})"
+                 << "\n"
+                 << R"({"call": "report_event", "event": "level_finish", "params": [{"key": 3, "value": 0}]})"
+                 << "\n";
+         },
+         0, "analytics_events.jsonl:2: skipped: \"call\" is not a string"},
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const std::string data = dir / input.name;
+        fs::create_directories(data);
+        input.make(data + "/analytics_events.jsonl");
+        const Result r = Cutpath(dir, {"stats", "--data-dir", data});
+        EXPECT_EQ(r.code, input.code);
+        EXPECT_NE(r.err.find(input.message), std::string::npos) << r.err;
+        if (input.code == 0) {
+            EXPECT_NE(r.err.find(":3: skipped: \"event\" is not a string"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(":4: skipped: its \"level_name\""), std::string::npos) << r.err;
+            EXPECT_NE(r.out.find("3 unreadable lines skipped"), std::string::npos) << r.out;
+        }
+    }
 }
 
 // hero-limits measures on probe levels it writes (kept with --write) and reports each limit.
@@ -287,6 +346,7 @@ TEST(ToolCommands, RefuseBadCallsWithOneLine) {
         {{"sheet", "--out", dir / "s.png", "--columns", "0", Sprite("hand")}, 2, "--columns takes a whole number"},
         {{"sheet", "--out", dir / "s.png", "--seed", "1"}, 2, "unknown option \"--seed\""},
         {{"sheet", "--out", dir / "s.png", dir / "missing.png"}, 1, "missing.png: cannot read the PNG"},
+        {{"sheet", "--out", "/dev/full", Sprite("hand")}, 1, "/dev/full: cannot write: No space left on device"},
     };
     for (const BadCall& c : calls) {
         SCOPED_TRACE(c.words[0] + " " + (c.words.size() > 1 ? c.words.back() : ""));
@@ -295,6 +355,45 @@ TEST(ToolCommands, RefuseBadCallsWithOneLine) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// An option that names a file or folder, given an empty value (an unset variable, as in
+// --level "$LEVEL"), is an error naming the option, never taken as no option: a --level ""
+// run would otherwise play the main scene on the player's own save.
+TEST(ToolCommands, RefuseAnEmptyPathNamingTheOption) {
+    engine::testing::TempDir dir;
+    const std::vector<std::vector<std::string>> calls = {
+        {"run", "--level", "", "--seconds", "1"},
+        {"run", "--scene", ""},
+        {"run", "--input", ""},
+        {"run", "--assets", ""},
+        {"run", "--data-dir", ""},
+        {"screenshot", "--out", ""},
+        {"screenshot", "--out", dir / "s.png", "--level", ""},
+        {"solve", "--level", ""},
+        {"solve", "--level", Level("01"), "--out", ""},
+        {"solve", "--level", Level("01"), "--wrong-out", ""},
+        {"levels", "--scene", ""},
+        {"stats", "--data-dir", ""},
+        {"stats", "--out", ""},
+        {"sheet", "--out", "", Sprite("hand")},
+        {"sheet", "--out", dir / "s.png", "--assets", "", Sprite("hand")},
+        {"hero-limits", "--write", ""},
+        {"build-flags", "--data-dir", "", "--platform", "ios"},
+    };
+    for (const std::vector<std::string>& words : calls) {
+        const auto empty = std::find(words.begin(), words.end(), "");
+        ASSERT_NE(empty, words.end());
+        const std::string option = *(empty - 1);
+        SCOPED_TRACE(words[0] + " " + option);
+        const Result r = Cutpath(dir, words, {"XDG_DATA_HOME=" + dir / "xdg", "HOME=" + dir / "home"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(option + " needs a path, not an empty value"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(Empty(dir / "xdg"));
+    EXPECT_TRUE(Empty(dir / "home"));
+    EXPECT_FALSE(fs::exists(dir / "s.png"));
 }
 
 }  // namespace

@@ -88,6 +88,45 @@ TEST(LevelFunnel, CountsStartsWinsFailsAndRestartsPerLevelAcrossTheSwitchToRepla
     EXPECT_EQ(bare.Rows()[0].starts, 2);
 }
 
+// Lines that a hand or another tool wrote: each is skipped with its number and why, and the
+// reports around them still count; none stops the reading.
+TEST(LevelFunnel, SkipsABadLineWithItsNumberAndReadsOn) {
+    struct BadLine {
+        const char* text;
+        const char* reason;
+    };
+    const BadLine bad[] = {
+        {"[1, 2]", "not a JSON object"},
+        {R"({"call": 5, "event": "level_start"})", "\"call\" is not a string"},
+        {R"({"call": "report_event", "event": {"name": "level_start"}})", "\"event\" is not a string"},
+        {R"({"call": "report_event", "event": "level_start", "params": [{"key": 7, "value": 0}]})",
+         "its \"level_name\" is not a 32-bit whole number"},
+        {R"({"call": "report_event", "event": "level_start", "params": [{"key": "level_name", "value": 4294967296}]})",
+         "its \"level_name\" is not a 32-bit whole number"},
+        {R"({"call": "report_event", "event": "level_finish", "params": [{"key": "level_name", "value": -1e3}]})",
+         "its \"level_name\" is not a 32-bit whole number"},
+    };
+    std::string sink = Report("level_start", 0, 0);  // lines 1 and 2
+    for (const BadLine& b : bad) sink += std::string(b.text) + "\n";
+    // A result that is no text is no win; a parameter whose key is no text is no parameter.
+    sink += R"({"call": "report_event", "event": "level_finish", "params": [{"key": "level_name", "value": 0},)"
+            R"( {"key": "result", "value": 1}, {"key": [], "value": "win"}]})"
+            "\n";
+    LevelFunnel funnel(LISTS);
+    std::istringstream in(sink);
+    const std::vector<SkippedLine> skipped = funnel.Read(in);
+    ASSERT_EQ(skipped.size(), std::size(bad));
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        EXPECT_EQ(skipped[i].line, static_cast<int>(i) + 3);
+        EXPECT_EQ(skipped[i].reason, bad[i].reason) << bad[i].text;
+    }
+    EXPECT_EQ(funnel.Unreadable(), static_cast<int>(std::size(bad)));
+    EXPECT_EQ(funnel.Reports(), 2);
+    EXPECT_EQ(funnel.Rows()[0].starts, 1);
+    EXPECT_EQ(funnel.Rows()[0].wins, 0);
+    EXPECT_EQ(funnel.Rows()[0].fails, 1);
+}
+
 TEST(LevelFunnel, ReadsTheSinksClock) {
     EXPECT_DOUBLE_EQ(ParseUtcTime("1970-01-01T00:01:02.5Z"), 62.5);
     EXPECT_DOUBLE_EQ(ParseUtcTime("2024-05-01T12:00:00.123Z") - ParseUtcTime("2024-05-01T11:59:59.123Z"), 1.0);

@@ -86,7 +86,7 @@ TEST(LevelPlay, LooksAtTheLevelInItsFirstFrames) {
     EXPECT_NEAR(view.blocks[0].min.x, -1.0, 0.05);
     EXPECT_NEAR(view.blocks[0].max.y, 3.0, 0.05);
     // The camera pulls back until the probes at x = +-3.65 (half a unit wide) come into view;
-    // looking down a little, it sees a little less at the top of the screen than at the probes.
+    // the level's goals fit that framing, so the camera stays across from x = 0.
     EXPECT_LT(view.screen.min.x, -3.1);
     EXPECT_GT(view.screen.max.x, 3.1);
     EXPECT_GT(view.screen.min.x, -3.6);

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/WholeFile.h"
+
 namespace {
 
 constexpr float PI = 3.14159265f;
@@ -66,7 +68,14 @@ public:
             bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255.0f));
             bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255.0f));
         }
-        return stbi_write_png(path.c_str(), w_, h_, 4, bytes.data(), w_ * 4) != 0;
+        std::string png, error;
+        auto append = [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+        };
+        if (!stbi_write_png_to_func(append, &png, w_, h_, 4, bytes.data(), w_ * 4)) return false;
+        if (engine::WriteWholeFile(path, png, error)) return true;
+        std::cerr << error << '\n';
+        return false;
     }
 
 private:

@@ -2,17 +2,13 @@
 
 #include <cmath>
 
+#include "platform/render/DrawnBounds.h"
+
 namespace engine::gl {
 
-Matrix4x4 LocalMatrix(const Transform& t) {
-    return Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-}
+Matrix4x4 LocalMatrix(const Transform& t) { return engine::LocalMatrix(t); }
 
-Matrix4x4 WorldMatrix(const Transform& t) {
-    Matrix4x4 m = LocalMatrix(t);
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) m = LocalMatrix(*p) * m;
-    return m;
-}
+Matrix4x4 WorldMatrix(const Transform& t) { return engine::WorldMatrix(t); }
 
 Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
     Matrix4x4 r;
@@ -64,17 +60,6 @@ Matrix3 NormalMatrix(const Matrix4x4& m) {
     return r;
 }
 
-Bounds TransformBounds(const Matrix4x4& m, const Bounds& box) {
-    const Vector3 c = m.MultiplyPoint3x4(box.center);
-    Vector3 e;
-    for (int row = 0; row < 3; ++row) {
-        e[row] = std::fabs(m.At(row, 0)) * box.extents.x + std::fabs(m.At(row, 1)) * box.extents.y +
-                 std::fabs(m.At(row, 2)) * box.extents.z;
-    }
-    Bounds out;
-    out.center = c;
-    out.extents = e;
-    return out;
-}
+Bounds TransformBounds(const Matrix4x4& m, const Bounds& box) { return engine::TransformBounds(m, box); }
 
 }  // namespace engine::gl

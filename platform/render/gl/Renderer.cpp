@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/HeapRelease.h"
+#include "platform/core/WholeFile.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenTransition.h"
@@ -126,11 +127,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         return false;
     }
     stbi_flip_vertically_on_write(1);  // PNG rows run top first
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write " + path;
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = path + ": cannot encode the PNG";
         return false;
     }
-    return true;
+    return WriteWholeFile(path, png, error);
 }
 
 }  // namespace engine::gl
