@@ -1,5 +1,6 @@
 #include "game/actors/Door.h"
 
+#include "game/cutting/SlicedObject.h"
 #include "platform/tween/Tween.h"
 
 ENGINE_REGISTER_COMPONENT(Door);
@@ -9,12 +10,14 @@ constexpr float LEAF_SECONDS = 0.1f;
 }
 
 void Door::Fields(engine::FieldVisitor& v) {
-    v("firstDoorRotatedObject", firstDoorRotatedObject, engine::Required());
-    v("secondDoorRotatedObject", secondDoorRotatedObject, engine::Required());
-    v("firstDoorPoint", firstDoorPoint, engine::Required());
-    v("firstEndPoint", firstEndPoint, engine::Required());
-    v("transferPoint", transferPoint, engine::Required());
-    v("secondEndPoint", secondEndPoint, engine::Required());
+    // The hero walks to and through these for the whole level: none may ride on a block a cut destroys.
+    constexpr engine::FieldRules RULES = engine::RequiredOffA<SlicedObject>();
+    v("firstDoorRotatedObject", firstDoorRotatedObject, RULES);
+    v("secondDoorRotatedObject", secondDoorRotatedObject, RULES);
+    v("firstDoorPoint", firstDoorPoint, RULES);
+    v("firstEndPoint", firstEndPoint, RULES);
+    v("transferPoint", transferPoint, RULES);
+    v("secondEndPoint", secondEndPoint, RULES);
 }
 
 void Door::Start() {

@@ -12,8 +12,9 @@ const engine::Vector3 START_PUSH{0.0f, 70.0f, 0.0f};  // newtons for one physics
 }
 
 void SlicedObject::Fields(engine::FieldVisitor& v) {
-    v("meshSplitter", meshSplitter, engine::Required());
-    v("rigidbody", rigidbody, engine::Required());
+    // Each piece is a copy of the block: its references name the piece's own splitter and body.
+    v("meshSplitter", meshSplitter, engine::RequiredWithinOwnObject());
+    v("rigidbody", rigidbody, engine::RequiredWithinOwnObject());
     v("IsWhole", IsWhole);
 }
 

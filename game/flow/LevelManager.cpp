@@ -5,6 +5,8 @@
 #include "framework/analytics/MyAnalytics.h"
 #include "game/flow/Constants.h"
 #include "game/flow/ProgressRules.h"
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/DebugLog.h"
 #include "platform/storage/StoredSettings.h"
@@ -82,6 +84,11 @@ void LevelManager::InstantiateSelected() {
     currentLevel.Reset();
     Level* tmpl = SelectTemplate();
     if (!tmpl) return;
+    // A level plays the same however it was reached (the first load, a restart, the next level):
+    // its copy draws the run's random sequence from its start, and the physics world starts anew
+    // at the next step, with nothing of the old copy's history in it.
+    engine::Random::RestartSequence();
+    GetScene()->Extension<engine::PhysicsScene>().StartAnewAtNextStep();
     engine::Transform* parent = levelParent.Get();
     engine::GameObject* copy = GetScene()->Instantiate(*tmpl->GetGameObject(), parent);
     Level* level = copy->GetComponent<Level>();

@@ -12,20 +12,25 @@ namespace engine {
 // A pseudo-random generator object with a seed of its own.
 class Rng {
 public:
-    explicit Rng(uint64_t seed) : engine_(seed) {}
+    explicit Rng(uint64_t seed) : engine_(seed), seed_(seed) {}
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
     // Uniform float in [0, 1).
     float Value();
     // A full-width draw, e.g. the seed of another Rng.
     uint64_t Next() { return engine_(); }
-    void Seed(uint64_t seed) { engine_.seed(seed); }
+    void Seed(uint64_t seed) {
+        engine_.seed(seed);
+        seed_ = seed;
+    }
+    // Back to the start of the sequence of the last seed.
+    void Restart() { engine_.seed(seed_); }
 
 private:
     std::mt19937_64 engine_;
+    uint64_t seed_;  // the last seed given
 };
 
-// The process-wide generator.
 // The run's generator.
 class Random {
 public:
@@ -35,6 +40,9 @@ public:
     static uint64_t Next() { return Global().Next(); }
     // Restarts the global sequence from `seed`.
     static void InitState(uint64_t seed) { Global().Seed(seed); }
+    // Restarts the global sequence from the run's seed (the last InitState): what is drawn from
+    // here on is what a run drew first (a level rebuilt draws as its first load did).
+    static void RestartSequence() { Global().Restart(); }
     static Rng& Global();
 };
 

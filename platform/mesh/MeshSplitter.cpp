@@ -297,10 +297,13 @@ void MeshSplitter::SplitThroughVertex(const uint32_t (&v)[3], const int (&sign)[
     const uint32_t z = v[onPlane], b = v[(onPlane + 1) % 3], c = v[(onPlane + 2) % 3];
     const int sideB = SideOf(sign[(onPlane + 1) % 3]), sideC = 1 - sideB;
     const CutVertex cut = Cut(b, c);
-    AddTriangle(sideB, PartVertex(sideB, z), PartVertex(sideB, b), cut.index[sideB]);
-    AddTriangle(sideC, PartVertex(sideC, z), cut.index[sideC], PartVertex(sideC, c));
     const Vector3& zp = mesh_->positions[z];
     const Vector3& cp = parts_[POSITIVE].vertices[cut.index[POSITIVE]].position;
+    // The cut point can round onto the corner on the plane: then both halves cover nothing (see
+    // SplitTwoEdges) and are left out; b and c lie off the plane, so no other corners can meet.
+    if (zp == cp) return;
+    AddTriangle(sideB, PartVertex(sideB, z), PartVertex(sideB, b), cut.index[sideB]);
+    AddTriangle(sideC, PartVertex(sideC, z), cut.index[sideC], PartVertex(sideC, c));
     if (sideB == POSITIVE)
         AddSegment(cp, zp);  // the positive triangle runs z -> b -> cut -> z
     else
@@ -313,12 +316,19 @@ void MeshSplitter::SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], i
     const int sideA = SideOf(sign[lone]), other = 1 - sideA;
     const CutVertex ab = Cut(a, b);
     const CutVertex ca = Cut(c, a);
-    AddTriangle(sideA, PartVertex(sideA, a), ab.index[sideA], ca.index[sideA]);
-    const uint32_t bO = PartVertex(other, b), cO = PartVertex(other, c);
-    AddTriangle(other, ab.index[other], bO, cO);
-    AddTriangle(other, ab.index[other], cO, ca.index[other]);
     const Vector3& abp = parts_[POSITIVE].vertices[ab.index[POSITIVE]].position;
     const Vector3& cap = parts_[POSITIVE].vertices[ca.index[POSITIVE]].position;
+    // Two cut points of nearly parallel edges (a sliver left by an earlier cut, met by a plane next to
+    // it) can round to one position. The triangles with both as corners then cover nothing, and would
+    // put their other edge on the part twice each way (folded, no longer one face on each side of an
+    // edge); it is one edge both ways, so leaving them out keeps the part closed. The cap drops the
+    // zero-length segment between them too. The corners off the plane cannot meet the cut points.
+    const bool collapsed = abp == cap;
+    const uint32_t bO = PartVertex(other, b), cO = PartVertex(other, c);
+    AddTriangle(other, ab.index[other], bO, cO);
+    if (collapsed) return;
+    AddTriangle(sideA, PartVertex(sideA, a), ab.index[sideA], ca.index[sideA]);
+    AddTriangle(other, ab.index[other], cO, ca.index[other]);
     if (sideA == POSITIVE)
         AddSegment(abp, cap);  // a -> ab -> ca
     else

@@ -30,6 +30,16 @@ bool PointInTriangle(const G& a, const G& b, const G& c, const G& p) {
            Orient2(c.x, c.y, a.x, a.y, p.x, p.y) >= 0;
 }
 
+// The square of the longest side of triangle (a, b, c), in grid steps.
+template <class G>
+double LongestSideSq(const G& a, const G& b, const G& c) {
+    const auto lengthSq = [](const G& p, const G& q) {
+        const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
+        return dx * dx + dy * dy;
+    };
+    return std::max({lengthSq(a, b), lengthSq(b, c), lengthSq(c, a)});
+}
+
 // Interleaves the top 16 bits of two 28-bit grid coordinates into a z-order (Morton) key.
 uint32_t ZOrder(int32_t gx, int32_t gy) {
     auto spread = [](uint32_t v) {
@@ -77,7 +87,11 @@ void PolygonTriangulator::Triangulate(std::vector<Vector2>& points, std::span<co
             if (loops_[h].owner == static_cast<int32_t>(o)) holes_.push_back(static_cast<uint32_t>(h));
         }
         const std::span<const uint32_t> outlineIndices = loopIndices.subspan(outline.first, outline.count);
-        if (!orphan && holes_.empty() && TryFan(points, outlineIndices, triangles)) continue;
+        // A loop narrower than the straightness tolerance everywhere (a slit: a path run out and back,
+        // as a cut flush with an earlier face leaves) covers no area; a fan or ears across it would
+        // cover its sides twice, folded. It gets flat triangles, corner by corner.
+        flatRing_ = holes_.empty() && IsFlat(outline);
+        if (!orphan && holes_.empty() && !flatRing_ && TryFan(points, outlineIndices, triangles)) continue;
 
         // Bridge the rightmost hole first, so that each later hole can bridge to an earlier one.
         std::sort(holes_.begin(), holes_.end(),
@@ -95,6 +109,13 @@ void PolygonTriangulator::Triangulate(std::vector<Vector2>& points, std::span<co
         if (nodes_.size() > INDEX_FROM_NODES) IndexByZOrder(start);
         ClipEars(start, triangles);
     }
+}
+
+// True when the loop's area is no more than a strip of the straightness tolerance's width along its
+// box: twice the area against twice that width times the box's width plus height (no square roots).
+bool PolygonTriangulator::IsFlat(const Loop& loop) const {
+    const double across = static_cast<double>(loop.max.x - loop.min.x) + static_cast<double>(loop.max.y - loop.min.y);
+    return std::fabs(loop.area) <= 2.0 * flatHeight_ * across;
 }
 
 // Places every point on the grid: the loops' box is mapped onto 0 .. 2^28 - 1 along its larger side.
@@ -451,7 +472,10 @@ bool PolygonTriangulator::IsEar(uint32_t ear) const {
     const Node& a = nodes_[b.prev];
     const Node& c = nodes_[b.next];
     if (a.point == b.point || b.point == c.point || a.point == c.point) return false;
-    if (!Turns(b.prev, ear, b.next)) return false;
+    if (flatRing_) return Flat(a.at, b.at, c.at);  // a flat ring is cut along itself: any flat corner goes
+    // A spike (the ring runs out to b and straight back) covers nothing: clipped flat at once, before an
+    // ear beside it could span it and cover its sides twice. Any other corner that does not turn is no ear.
+    if (!Turns(b.prev, ear, b.next)) return Reverses(a.at, b.at, c.at) && Flat(a.at, b.at, c.at);
     const Box box{{std::min({a.at.x, b.at.x, c.at.x}), std::min({a.at.y, b.at.y, c.at.y})},
                   {std::max({a.at.x, b.at.x, c.at.x}), std::max({a.at.y, b.at.y, c.at.y})}};
     if (!indexed_) {
@@ -546,13 +570,21 @@ int64_t PolygonTriangulator::Orient(uint32_t a, uint32_t b, uint32_t c) const {
 bool PolygonTriangulator::Turns(const Grid& a, const Grid& b, const Grid& c) const {
     const int64_t twiceArea = Orient2(a.x, a.y, b.x, b.y, c.x, c.y);
     if (twiceArea <= 0) return false;
-    const auto lengthSq = [](const Grid& p, const Grid& q) {
-        const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
-        return dx * dx + dy * dy;
-    };
-    const double longestSq = std::max({lengthSq(a, b), lengthSq(b, c), lengthSq(c, a)});
     const double area = static_cast<double>(twiceArea);
-    return area * area > flatHeight_ * flatHeight_ * longestSq;
+    return area * area > flatHeight_ * flatHeight_ * LongestSideSq(a, b, c);
+}
+
+// True when the triangle (a, b, c) is no higher than the straightness tolerance over its longest side,
+// whichever way it turns (a straight run, or a spike out and back).
+bool PolygonTriangulator::Flat(const Grid& a, const Grid& b, const Grid& c) const {
+    const double area = static_cast<double>(Orient2(a.x, a.y, b.x, b.y, c.x, c.y));
+    return area * area <= flatHeight_ * flatHeight_ * LongestSideSq(a, b, c);
+}
+
+// True when b -> c runs back against a -> b (their directions more than a right angle apart).
+bool PolygonTriangulator::Reverses(const Grid& a, const Grid& b, const Grid& c) {
+    const int64_t dot = (int64_t{b.x} - a.x) * (int64_t{c.x} - b.x) + (int64_t{b.y} - a.y) * (int64_t{c.y} - b.y);
+    return dot < 0;
 }
 
 bool PolygonTriangulator::Turns(uint32_t a, uint32_t b, uint32_t c) const {

@@ -24,8 +24,9 @@ double SignedArea(std::span<const Vector2> points, std::span<const uint32_t> loo
 // a hole belongs to the smallest outline that contains it (an outline inside a hole is an island of its
 // own); a hole in no outline covers nothing, unless the caller asks for every loop to be covered (see
 // Triangulate). A loop of zero area (all its points on one line) is an outline of its own and gets flat
-// triangles, so that its edges are covered too. Loops must not cross themselves or each other; touching
-// at a vertex is tolerated (a hole touching its outline is joined to it there). Every loop edge becomes
+// triangles, so that its edges are covered too; so does a loop narrower everywhere than the straightness
+// tolerance (a slit run out and back, a sliver), clipped at its flat corners, whose fan or ears would
+// cover its sides twice, folded. Loops must not cross themselves or each other; touching at a vertex is tolerated (a hole touching its outline is joined to it there). Every loop edge becomes
 // the edge of exactly one triangle and no loop point is skipped, even on a straight run, so the triangles
 // meet other faces built on the same loop points without cracks.
 //
@@ -94,6 +95,9 @@ private:
     bool LocallyInside(uint32_t a, uint32_t b) const;
     int64_t Orient(uint32_t a, uint32_t b, uint32_t c) const;
     bool Turns(const Grid& a, const Grid& b, const Grid& c) const;
+    bool Flat(const Grid& a, const Grid& b, const Grid& c) const;
+    bool IsFlat(const Loop& loop) const;
+    static bool Reverses(const Grid& a, const Grid& b, const Grid& c);
     bool Turns(uint32_t a, uint32_t b, uint32_t c) const;
     void Unlink(uint32_t node);
     void Emit(uint32_t a, uint32_t b, uint32_t c, std::vector<uint32_t>& triangles) const;
@@ -104,6 +108,7 @@ private:
     // steps): float rounding makes truly straight runs of cut points wobble by about this much.
     double flatHeight_ = 0.0;
     bool indexed_ = false;    // the ring being clipped has its z-order links
+    bool flatRing_ = false;   // the ring being clipped covers no area: its ears are its flat corners
     std::vector<Grid> grid_;  // per caller point: its grid position
     std::vector<Loop> loops_;
     std::vector<uint32_t> holes_;        // holes of the outline being triangulated, rightmost first

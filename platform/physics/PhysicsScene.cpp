@@ -91,6 +91,12 @@ void PhysicsScene::Unregister(Collider* c) {
 Collider* PhysicsScene::ColliderOf(uint64_t userId) { return dynamic_cast<Collider*>(Object::Resolve(userId)); }
 
 void PhysicsScene::RunPhase(Scene&, FramePhase) {
+    if (startAnew_) {
+        startAnew_ = false;
+        LeaveIfDestroyPending();
+        world_.StartAnew();
+        accumulator_ = 0.0;  // this frame is the new run's first, as a scene's first frame is
+    }
     accumulator_ += Time::DeltaTime();
     int steps = 0;
     while (accumulator_ + 1e-7 >= Time::FIXED_DELTA_TIME) {
@@ -106,17 +112,27 @@ void PhysicsScene::FixedStep() {
     DeliverTriggers();
 }
 
+bool PhysicsScene::LeaveIfDestroyPending(size_t i) {
+    Collider* c = colliders_[i].Get();
+    if (!c->GetGameObject()->IsDestroyPending()) return false;
+    // Marked between frames (a level rebuilt from outside the frame): it leaves the world before
+    // this step rather than at the frame's end, so nothing of it meets what replaced it.
+    if (world_.IsEnabled(c->Handle())) world_.SetEnabled(c->Handle(), false);
+    return true;
+}
+
+void PhysicsScene::LeaveIfDestroyPending() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].Get();
+        if (c && world_.IsValid(c->Handle())) LeaveIfDestroyPending(i);
+    }
+}
+
 void PhysicsScene::PushPoses() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i].Get();
         if (!c || !world_.IsValid(c->Handle())) continue;
-        if (c->GetGameObject()->IsDestroyPending()) {
-            // Marked between frames (a level rebuilt from outside the frame): it leaves the
-            // world before this step rather than at the frame's end, so nothing of it meets
-            // what replaced it.
-            if (world_.IsEnabled(c->Handle())) world_.SetEnabled(c->Handle(), false);
-            continue;
-        }
+        if (LeaveIfDestroyPending(i)) continue;
         Mirror& m = mirrors_[i];
         const int layer = c->GetGameObject()->Layer();
         if (layer != m.layer) {

@@ -29,6 +29,12 @@ public:
     void RunPhase(Scene& scene, FramePhase phase) override;
     // One fixed step (tests may call it directly).
     void FixedStep();
+    // Asks for a new start of the physics run at the next frame's physics step, before anything
+    // of it: the colliders of objects marked for destruction leave, the world starts anew
+    // (PhysicsWorld::StartAnew) and the fixed steps count from that frame, as in a scene's first
+    // frame. Called when what the world held is replaced as a whole (a level rebuilt), so that the
+    // new run depends only on what it holds and on the time since it began.
+    void StartAnewAtNextStep() { startAnew_ = true; }
 
     // Colliders register while they are in the world.
     void Register(Collider* c);
@@ -37,6 +43,9 @@ public:
     static Collider* ColliderOf(uint64_t userId);
 
 private:
+    // Takes collider i (live, valid) out of the world if its object is marked for destruction.
+    bool LeaveIfDestroyPending(size_t i);
+    void LeaveIfDestroyPending();  // every such collider
     void PushPoses();
     void PullPoses();
     void DeliverTriggers();
@@ -44,6 +53,7 @@ private:
     Scene& scene_;
     PhysicsWorld world_;
     double accumulator_ = 0.0;              // seconds of frame time not yet stepped
+    bool startAnew_ = false;                // StartAnewAtNextStep asked, not yet done
     std::vector<Ref<Collider>> colliders_;  // registration order
     struct Mirror {
         Vector3 position;

@@ -1,6 +1,8 @@
 // PhysicsWorld: construction, world settings, the layer matrix and stepping.
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
@@ -142,6 +144,28 @@ void PhysicsWorld::Step(float dt) {
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->world.DropPredictiveContacts();
     impl_->CollectTriggerEvents();
+}
+
+void PhysicsWorld::StartAnew() {
+    Impl& impl = *impl_;
+    std::vector<ColliderRecord*> live;
+    live.reserve(impl.slots.size());
+    for (Impl::Slot& slot : impl.slots) {
+        ColliderRecord* record = slot.record.get();
+        if (!record) continue;
+        if (record->inWorld) {
+            impl.world.removeRigidBody(record->body.get());
+            record->inWorld = false;
+        }
+        if (record->enabled) live.push_back(record);
+    }
+    // With no proxy left, Bullet's broadphase can reset its trees, stages and id counters (it is
+    // made for this: a reproducible start); the solver restarts its own random sequence.
+    impl.broadphase.resetPool(&impl.dispatcher);
+    impl.solver.reset();
+    std::sort(live.begin(), live.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    for (ColliderRecord* record : live) impl.AddToWorld(*record);
 }
 
 std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return impl_->events; }

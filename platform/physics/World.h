@@ -153,13 +153,22 @@ public:
     void Step(float dt);
     // The trigger reports of the last Step, valid until the next Step: first the exits of
     // pairs broken by DestroyCollider since the step before (in the order of destruction),
-    // then one event per overlapping or just separated pair, ordered by
-    // (trigger slot index, other slot index). Overlap is exact (shape against shape, not
+    // then one event per overlapping or just separated pair, ordered by the creation of the
+    // trigger, then of the other collider (of two triggers, the older leads). Overlap is exact (shape against shape, not
     // boxes) as found by the step's collision pass, which sees the poses the step started
     // from: kinematic targets and mover positions set before it, dynamic bodies where the
     // previous step left them. A triangle-mesh trigger is hollow: it reports what touches
     // its surface, not what lies wholly inside.
     std::span<const TriggerEvent> TriggerEvents() const;
+
+    // Starts Bullet's side of the world anew, as if the colliders alive and enabled now had just been
+    // created in a new world in the order they were made: the broadphase's tree and proxy ids, the
+    // pair cache, the contacts and the solver forget every collider that went before. What the world
+    // does next then depends only on what it holds, not on what it held (a level rebuilt plays as
+    // its first load did). Poses and velocities are kept; every dynamic body wakes; contacts are
+    // found afresh by the next step (so a resting pile loses one step of its warm start); trigger
+    // pairs carry on (Stay, not Enter).
+    void StartAnew();
 
     // --- Queries --------------------------------------------------------------------------
     //

@@ -140,6 +140,7 @@ ColliderHandle PhysicsWorld::Impl::Create(const ColliderDesc& desc, bool isChara
     record->enabled = desc.enabled;
     record->isCharacter = isCharacter;
     record->userId = desc.userId;
+    record->serial = ++lastSerial;
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, record->shape.shape.get());
     info.m_friction = desc.friction;

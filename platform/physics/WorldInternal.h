@@ -37,6 +37,7 @@ struct ColliderRecord {
     bool isCharacter = false;  // owned by a CharacterMover (kinematic capsule)
     bool inWorld = false;      // currently added to the Bullet world
     uint64_t userId = 0;
+    uint64_t serial = 0;  // creation order among the world's colliders (1 for the first); never reused
     // Bumped whenever the record is applied to Bullet anew (shape, layer, motion, trigger or
     // enabled changed): with the slot, its generation and the transform it tells whether the
     // collider is still the one a query met earlier.
@@ -50,6 +51,23 @@ struct ColliderRecord {
     bool Moves() const { return motion != Motion::Static; }
     // Body origin (centre of mass) relative to the owner's pose, in the pose's frame.
     Vector3 BodyOffset() const { return center + shape.centroid; }
+};
+
+// A trigger and a collider inside it (its occupant), by slot, ordered by the colliders' creation
+// (their serials): reports keep one order however slots were handed out and reused.
+struct TriggerPair {
+    uint64_t triggerSerial = 0;
+    uint64_t occupantSerial = 0;
+    uint32_t trigger = 0;   // slot index
+    uint32_t occupant = 0;  // slot index
+
+    friend bool operator<(const TriggerPair& a, const TriggerPair& b) {
+        return a.triggerSerial != b.triggerSerial ? a.triggerSerial < b.triggerSerial
+                                                  : a.occupantSerial < b.occupantSerial;
+    }
+    friend bool operator==(const TriggerPair& a, const TriggerPair& b) {
+        return a.triggerSerial == b.triggerSerial && a.occupantSerial == b.occupantSerial;
+    }
 };
 
 // Layer matrix and pair rules, applied to every broadphase pair.
@@ -130,13 +148,14 @@ struct PhysicsWorld::Impl {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;  // reused last-freed first
     int liveCount = 0;
+    uint64_t lastSerial = 0;  // of the newest collider
     int characterCount = 0;  // live CharacterMovers; must be 0 when the world dies
     LayerMask layerMasks[LAYER_COUNT];
     bool queriesHitTriggers = true;
 
-    // Trigger bookkeeping: pair keys (trigger index << 32 | other index), sorted.
-    std::vector<uint64_t> previousPairs;
-    std::vector<uint64_t> currentPairs;
+    // Trigger bookkeeping: the overlapping pairs of the last step and of this one, sorted.
+    std::vector<TriggerPair> previousPairs;
+    std::vector<TriggerPair> currentPairs;
     std::vector<TriggerEvent> events;        // reports of the last step
     std::vector<TriggerEvent> pendingExits;  // from destructions since the last step
 

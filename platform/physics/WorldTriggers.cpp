@@ -8,11 +8,6 @@
 namespace engine {
 namespace {
 
-// A pair key orders by trigger slot, then the slot of the collider inside it (its occupant).
-uint64_t PairKey(uint32_t trigger, uint32_t other) { return uint64_t(trigger) << 32 | other; }
-uint32_t TriggerOf(uint64_t key) { return uint32_t(key >> 32); }
-uint32_t OccupantOf(uint64_t key) { return uint32_t(key & 0xFFFFFFFFu); }
-
 // Shapes overlap when any contact point of the pair has no gap. Manifolds also keep points
 // a little apart (Bullet's contact threshold); those do not count.
 bool Touching(const btPersistentManifold& manifold) {
@@ -22,9 +17,9 @@ bool Touching(const btPersistentManifold& manifold) {
     return false;
 }
 
-TriggerEvent PairEvent(const PhysicsWorld::Impl& impl, TriggerPhase phase, uint64_t key) {
-    const ColliderRecord& trigger = *impl.RecordAt(TriggerOf(key));
-    const ColliderRecord& other = *impl.RecordAt(OccupantOf(key));
+TriggerEvent PairEvent(const PhysicsWorld::Impl& impl, TriggerPhase phase, const TriggerPair& pair) {
+    const ColliderRecord& trigger = *impl.RecordAt(pair.trigger);
+    const ColliderRecord& other = *impl.RecordAt(pair.occupant);
     return {phase, trigger.handle, other.handle, trigger.userId, other.userId};
 }
 
@@ -38,17 +33,19 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
         const ColliderRecord* b = RecordOf(manifold.getBody1());
         if (!a->isTrigger && !b->isTrigger) continue;
         if (!Touching(manifold)) continue;
-        // The trigger leads; of two triggers, the lower slot.
-        if (!a->isTrigger || (b->isTrigger && b->handle.index < a->handle.index)) std::swap(a, b);
-        currentPairs.push_back(PairKey(a->handle.index, b->handle.index));
+        // The trigger leads; of two triggers, the older.
+        if (!a->isTrigger || (b->isTrigger && b->serial < a->serial)) std::swap(a, b);
+        currentPairs.push_back({a->serial, b->serial, a->handle.index, b->handle.index});
     }
     std::sort(currentPairs.begin(), currentPairs.end());
     currentPairs.erase(std::unique(currentPairs.begin(), currentPairs.end()), currentPairs.end());
 
     events.assign(pendingExits.begin(), pendingExits.end());
     pendingExits.clear();
-    auto report = [this](TriggerPhase phase, uint64_t key) { events.push_back(PairEvent(*this, phase, key)); };
-    // Both lists are sorted: one merge gives enters, stays and exits in key order.
+    auto report = [this](TriggerPhase phase, const TriggerPair& pair) {
+        events.push_back(PairEvent(*this, phase, pair));
+    };
+    // Both lists are sorted: one merge gives enters, stays and exits in pair order.
     size_t p = 0, c = 0;
     while (p < previousPairs.size() || c < currentPairs.size()) {
         if (c == currentPairs.size() || (p < previousPairs.size() && previousPairs[p] < currentPairs[c])) {
@@ -119,9 +116,9 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
 
 void PhysicsWorld::Impl::ForgetTriggerPairs(const ColliderRecord& record) {
     const uint32_t index = record.handle.index;
-    auto broken = [index](uint64_t key) { return TriggerOf(key) == index || OccupantOf(key) == index; };
-    for (uint64_t key : previousPairs) {
-        if (broken(key)) pendingExits.push_back(PairEvent(*this, TriggerPhase::Exit, key));
+    auto broken = [index](const TriggerPair& pair) { return pair.trigger == index || pair.occupant == index; };
+    for (const TriggerPair& pair : previousPairs) {
+        if (broken(pair)) pendingExits.push_back(PairEvent(*this, TriggerPhase::Exit, pair));
     }
     previousPairs.erase(std::remove_if(previousPairs.begin(), previousPairs.end(), broken), previousPairs.end());
 }

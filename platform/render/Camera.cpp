@@ -12,9 +12,9 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Camera);
 
 void Camera::Fields(FieldVisitor& v) {
-    v("fieldOfView", fieldOfView);
-    v("nearClipPlane", nearClipPlane);
-    v("farClipPlane", farClipPlane);
+    v("fieldOfView", fieldOfView, Between(0, 180));  // degrees, vertical
+    v("nearClipPlane", nearClipPlane, Positive());
+    v("farClipPlane", farClipPlane, GreaterThanField("nearClipPlane", nearClipPlane));
     v("isMain", isMain);
 }
 

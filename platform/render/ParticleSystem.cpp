@@ -13,7 +13,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 void ParticleSystem::Fields(FieldVisitor& v) {
-    v("duration", duration, Positive());
+    v("duration", duration, AtLeast(MIN_DURATION));
     v("looping", looping);
     v("emissionRate", emissionRate);
     v("burstCount", burstCount);
@@ -91,6 +91,13 @@ void ParticleSystem::Update() {
         } else {
             Emit(dt);
             while (looping && cycleTime_ >= duration) {
+                if (burstCount <= 0 || PoolFull()) {
+                    // The cycles still due would emit nothing: what is left of the last one, at once
+                    // (a cycle far shorter than the frame would otherwise be counted off one by one,
+                    // or for ever where the subtraction rounds back to the same time).
+                    cycleTime_ = std::fmod(cycleTime_, duration);
+                    break;
+                }
                 const float over = cycleTime_ - duration;
                 StartCycle();
                 cycleTime_ = over;
@@ -122,6 +129,10 @@ void ParticleSystem::Emit(float dt) {
     const float whole = std::floor(emitAccumulator_);
     emitAccumulator_ -= whole;
     EmitMany(whole);
+}
+
+bool ParticleSystem::PoolFull() const {
+    return particles_.size() >= std::min(particles_.capacity(), static_cast<size_t>(std::max(maxParticles, 0)));
 }
 
 void ParticleSystem::EmitMany(float count) {

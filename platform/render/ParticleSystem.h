@@ -5,8 +5,10 @@
 // Timeline. Play() starts a cycle of `duration` seconds: it emits `burstCount`
 // particles at once, then every Update emits `emissionRate` particles per second
 // of frame time (fractions carry over to later frames). A looping system starts
-// a new cycle, with its burst, each time `duration` has passed; a non-looping one
-// stops emitting when its cycle ends. Stop() stops emitting; the particles already
+// a new cycle, with its burst, each time `duration` has passed (cycles that would
+// add no particle, the pool being full or the burst empty, only move the cycle's
+// clock: a frame never spins however short the cycle); a non-looping one stops
+// emitting when its cycle ends. Stop() stops emitting; the particles already
 // out fly on and fade until their lifetime ends. Clear() removes the live
 // particles at once and leaves emission as it is.
 //
@@ -66,6 +68,7 @@ class ParticleSystem final : public Behaviour {
 public:
     static constexpr float GRAVITY = -9.81f;     // units / s² along y, as the physics world's
     static constexpr int32_t MAX_POOL = 100000;  // the most maxParticles a scene may ask for
+    static constexpr float MIN_DURATION = 0.01f; // seconds: the shortest cycle a scene file may give
 
     void Play();
     void Stop();
@@ -83,7 +86,7 @@ public:
     // Restarts the random sequence.
     void SetRandomSeed(uint32_t seed);
 
-    float duration = 1.0f;  // seconds of one cycle; > 0
+    float duration = 1.0f;  // seconds of one cycle; > 0 (MIN_DURATION or more in a scene file)
     bool looping = false;
     float emissionRate = 10.0f;  // particles per second while emitting
     int32_t burstCount = 0;      // particles emitted at the start of each cycle
@@ -109,6 +112,7 @@ private:
     void Simulate(float dt);
     void Emit(float dt);
     void EmitMany(float count);
+    bool PoolFull() const;
     Particle NewParticle(const Vector3& origin);
 
     std::vector<Particle> particles_;  // capacity reserved up front; size <= maxParticles

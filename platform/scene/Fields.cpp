@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/scene/GameObject.h"
+
 namespace engine {
 
 namespace {
@@ -48,12 +50,17 @@ std::string RangeText(const FieldRules& r) {
     };
     const bool hasMin = r.min != -std::numeric_limits<double>::infinity();
     const bool hasMax = r.max != std::numeric_limits<double>::infinity();
+    if (hasMin && hasMax && (r.minExclusive || r.maxExclusive))
+        return std::string(r.minExclusive ? "greater than " : "at least ") + number(r.min) +
+               (r.maxExclusive ? " and less than " : " and at most ") + number(r.max);
     if (hasMin && hasMax) return "between " + number(r.min) + " and " + number(r.max);
-    if (hasMax) return number(r.max) + " or less";
+    if (hasMax) return r.maxExclusive ? "less than " + number(r.max) : number(r.max) + " or less";
     return r.minExclusive ? "greater than " + number(r.min) : number(r.min) + " or more";
 }
 
-bool InRangeOf(const FieldRules& r, double v) { return (r.minExclusive ? v > r.min : v >= r.min) && v <= r.max; }
+bool InRangeOf(const FieldRules& r, double v) {
+    return (r.minExclusive ? v > r.min : v >= r.min) && (r.maxExclusive ? v < r.max : v <= r.max);
+}
 
 int HexDigit(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
@@ -160,7 +167,7 @@ std::string ExpectedEnumValue(const char* const* names, size_t count) {
     return out;
 }
 
-std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, size_t& element) {
+std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, const GameObject* owner, size_t& element) {
     const FieldRules& r = info.rules;
     const std::string field = std::string(typeName) + "." + info.name;
     element = FieldOps::NO_ELEMENT;
@@ -186,12 +193,32 @@ std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, size_t&
                    (info.ops->target ? info.ops->target : "objects");
         }
     }
+    if ((r.onRefused || r.withinOwnObject) && info.ops->referent) {
+        const GameObject* holder = HolderOf(info.ops->referent(info.field));
+        if (holder && r.onRefused && r.onRefused(holder))
+            return field + " must not name " + WithArticle(r.onRefusedName) +
+                   " or an object under one: a cut destroys what it names";
+        if (holder && r.withinOwnObject && owner && !holder->GetTransform()->IsChildOf(owner->GetTransform()))
+            return field + " must name its own object or one under it: a cut copies the object with what it names";
+    }
     if (r.HasRange()) {
         assert(info.ops->numbers && "range rules are for numbers");
         double numbers[FieldOps::MAX_NUMBERS];
         const size_t count = info.ops->numbers ? info.ops->numbers(info.field, numbers) : 0;
         for (size_t i = 0; i < count; ++i) {
             if (!InRangeOf(r, numbers[i])) return field + " must be " + RangeText(r);
+        }
+    }
+    if (r.aboveField) {
+        assert(info.ops->numbers && "a rule on numbers");
+        double numbers[FieldOps::MAX_NUMBERS];
+        const size_t count = info.ops->numbers ? info.ops->numbers(info.field, numbers) : 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!(numbers[i] > r.aboveValue)) {
+                std::ostringstream other;
+                other << r.aboveValue;
+                return field + " must be greater than " + typeName + "." + r.aboveField + " (" + other.str() + ")";
+            }
         }
     }
     return {};

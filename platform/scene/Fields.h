@@ -137,9 +137,17 @@ struct FieldRules {
     // A required reference names an object that also carries this component (a test and its name).
     bool (*carries)(const GameObject* target) = nullptr;
     const char* carriesName = nullptr;
+    // A set reference names nothing on an object that carries this component, nor under one (what
+    // a cut destroys: the test finds such an object at or above the target), named so.
+    bool (*onRefused)(const GameObject* target) = nullptr;
+    const char* onRefusedName = nullptr;
+    bool withinOwnObject = false;  // a set reference names the component's own object or one under it
     double min = -std::numeric_limits<double>::infinity();  // every number of the value >= min
     double max = std::numeric_limits<double>::infinity();   // ... and <= max
     bool minExclusive = false;                              // > min instead of >= min
+    bool maxExclusive = false;                              // < max instead of <= max
+    const char* aboveField = nullptr;  // every number of the value > this other field of the component ...
+    double aboveValue = 0;             // ... whose value is this now
 
     bool HasRange() const {
         return min != -std::numeric_limits<double>::infinity() || max != std::numeric_limits<double>::infinity();
@@ -157,6 +165,8 @@ constexpr FieldRules Required(size_t minElements = 0) {
 }
 // First component of `go` that `match` accepts, or nullptr (GameObject.cpp).
 Object* FindComponentOf(const GameObject* go, bool (*match)(Object*));
+// Whether `go` or an object above it carries a component that `match` accepts (GameObject.cpp).
+bool FindOnOrAbove(const GameObject* go, bool (*match)(Object*));
 
 // A reference the scene must set, to an object that also carries a C (a transform that must be
 // a UI rectangle's).
@@ -167,6 +177,26 @@ constexpr FieldRules RequiredWith() {
         return FindComponentOf(go, [](Object* o) { return dynamic_cast<C*>(o) != nullptr; }) != nullptr;
     };
     r.carriesName = C::TYPE_NAME;
+    return r;
+}
+
+// A reference the scene must set, to nothing on or under an object carrying a C (a door's point
+// may not ride on a block that a cut destroys).
+template <class C>
+constexpr FieldRules RequiredOffA() {
+    FieldRules r = Required();
+    r.onRefused = [](const GameObject* go) {
+        return FindOnOrAbove(go, [](Object* o) { return dynamic_cast<C*>(o) != nullptr; });
+    };
+    r.onRefusedName = C::TYPE_NAME;
+    return r;
+}
+
+// A reference the scene must set, to the component's own object or one under it (what a cut copies
+// with the object, so that each piece's reference names its own).
+constexpr FieldRules RequiredWithinOwnObject() {
+    FieldRules r = Required();
+    r.withinOwnObject = true;
     return r;
 }
 
@@ -194,6 +224,24 @@ constexpr FieldRules InRange(double min, double max) {
     FieldRules r;
     r.min = min;
     r.max = max;
+    return r;
+}
+
+// Numbers strictly between `min` and `max` (an angle of view).
+constexpr FieldRules Between(double min, double max) {
+    FieldRules r = InRange(min, max);
+    r.minExclusive = true;
+    r.maxExclusive = true;
+    return r;
+}
+
+// Numbers greater than another number field of the same component: `otherName`, whose value is
+// `other` (a far clipping plane beyond the near one).
+template <class V>
+constexpr FieldRules GreaterThanField(const char* otherName, const V& other) {
+    FieldRules r;
+    r.aboveField = otherName;
+    r.aboveValue = static_cast<double>(other);
     return r;
 }
 
@@ -240,8 +288,8 @@ public:
 
 // The rule of `info` that its value breaks, as a message naming `typeName`.`name` ("Rigidbody.mass
 // must be greater than 0"), or empty when it keeps them all; `element` gets the index of the element
-// at fault in a list, or FieldOps::NO_ELEMENT.
-std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, size_t& element);
+// at fault in a list, or FieldOps::NO_ELEMENT. `owner` is the object of the component listing it.
+std::string BrokenFieldRule(const char* typeName, const FieldInfo& info, const GameObject* owner, size_t& element);
 
 // ---- traits of the basic field types ---------------------------------------
 

@@ -51,6 +51,13 @@ Object* FindComponentOf(const GameObject* go, bool (*match)(Object*)) {
     return nullptr;
 }
 
+bool FindOnOrAbove(const GameObject* go, bool (*match)(Object*)) {
+    for (const Transform* t = go->GetTransform(); t; t = t->Parent()) {
+        if (FindComponentOf(t->GetGameObject(), match)) return true;
+    }
+    return false;
+}
+
 GameObject* FindByPath(std::span<GameObject* const> roots, std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);

@@ -23,13 +23,14 @@ size_t DepthBelow(const Transform* parent) {
 // Checks the rules of each listed field of one component, keeping the first broken.
 struct RuleCheck final : FieldVisitor {
     const char* typeName;
+    const GameObject* owner;
     std::string reason;
     std::string field;
     size_t element = FieldOps::NO_ELEMENT;
-    explicit RuleCheck(const char* type) : typeName(type) {}
+    RuleCheck(const char* type, const GameObject* go) : typeName(type), owner(go) {}
     void Visit(const FieldInfo& info) override {
         if (!reason.empty()) return;
-        reason = BrokenFieldRule(typeName, info, element);
+        reason = BrokenFieldRule(typeName, info, owner, element);
         if (!reason.empty()) field = info.name;
     }
 };
@@ -79,7 +80,7 @@ void SceneBuild::DeferCheck(const FaultPlace& place, std::function<std::string()
 }
 
 bool SceneBuild::CheckRules(const Component& c) {
-    RuleCheck check(c.TypeName());
+    RuleCheck check(c.TypeName(), c.GetGameObject());
     const_cast<Component&>(c).Fields(check);
     if (check.reason.empty()) return true;
     FaultPlace place;

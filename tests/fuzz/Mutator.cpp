@@ -150,8 +150,108 @@ size_t InterestingCount(Rng& rng) {
     return COUNTS[Pick(rng, std::size(COUNTS))];
 }
 
+// An object of the file's tree with its "#" path.
+struct Placed {
+    Json* object;
+    std::string path;  // "#Level/Plank"
+};
+
+void CollectObjects(Json& list, const std::string& prefix, std::vector<Placed>& out) {
+    if (!list.is_array()) return;
+    for (Json& o : list) {
+        if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) continue;
+        const std::string path = prefix + o["name"].get<std::string>();
+        out.push_back({&o, path});
+        if (o.contains("children")) CollectObjects(o["children"], path + "/", out);
+    }
+}
+
+// The components of an object of type `type`, or none.
+std::vector<Json*> ComponentsOf(Json& object, const char* type) {
+    std::vector<Json*> out;
+    if (!object.contains("components") || !object["components"].is_array()) return out;
+    for (Json& c : object["components"]) {
+        if (c.is_object() && c.contains("type") && c["type"] == type) out.push_back(&c);
+    }
+    return out;
+}
+
+// The fields object of a component, made where it is missing.
+Json& FieldsOf(Json& component) {
+    if (!component.contains("fields") || !component["fields"].is_object()) component["fields"] = Json::object();
+    return component["fields"];
+}
+
+// A change aimed at what a cut or a projection may break: a reference (a door's above all) named into a
+// cuttable block or below it, a block's body or splitter named on another object (the hero's), a
+// camera's projection or a particle cycle at or past its range. False when the file has no such place.
+bool MutateAimed(Json& root, Rng& rng) {
+    std::vector<Placed> objects;
+    if (root.is_object() && root.contains("objects")) CollectObjects(root["objects"], "#", objects);
+    std::vector<std::string> blocks, bodies;
+    for (const Placed& p : objects) {
+        if (!ComponentsOf(*p.object, "SlicedObject").empty()) blocks.push_back(p.path);
+        if (!ComponentsOf(*p.object, "Rigidbody").empty() || p.object->contains("include")) bodies.push_back(p.path);
+    }
+    switch (Pick(rng, 4)) {
+        case 0: {  // a reference into a cuttable block (a door's, where there is a door)
+            if (blocks.empty()) return false;
+            std::vector<Json*> refs;
+            for (const Placed& p : objects) {
+                for (const char* type : {"Door", "Level", "Trap", "HoldingObject", "Character"}) {
+                    for (Json* c : ComponentsOf(*p.object, type)) {
+                        for (auto& [key, value] : FieldsOf(*c).items()) {
+                            if (value.is_string() && value.get<std::string>().rfind("#", 0) == 0) refs.push_back(&value);
+                        }
+                    }
+                }
+            }
+            if (refs.empty()) return false;
+            std::string target = blocks[Pick(rng, blocks.size())];
+            if (Pick(rng, 3) == 0) target += "/Nothing";  // below it: a fault of its own when it is not there
+            *refs[Pick(rng, refs.size())] = target;
+            return true;
+        }
+        case 1: {  // a sliced object's body or splitter on another object
+            std::vector<Json*> sliced;
+            for (const Placed& p : objects) {
+                for (Json* c : ComponentsOf(*p.object, "SlicedObject")) sliced.push_back(c);
+            }
+            if (sliced.empty() || bodies.empty()) return false;
+            Json& fields = FieldsOf(*sliced[Pick(rng, sliced.size())]);
+            fields[Pick(rng, 2) ? "rigidbody" : "meshSplitter"] = bodies[Pick(rng, bodies.size())];
+            return true;
+        }
+        case 2: {  // a camera's projection at or past its range
+            for (const Placed& p : objects) {
+                for (Json* c : ComponentsOf(*p.object, "Camera")) {
+                    static const char* const KEYS[] = {"fieldOfView", "nearClipPlane", "farClipPlane"};
+                    static const double VALUES[] = {0, -1, 180, 179.999, 1e-30, 1e30, 0.3, 200, 1e-45};
+                    FieldsOf(*c)[KEYS[Pick(rng, std::size(KEYS))]] = VALUES[Pick(rng, std::size(VALUES))];
+                    return true;
+                }
+            }
+            return false;
+        }
+        default: {  // a particle cycle too short to count off, looping
+            std::vector<Json*> effects;
+            for (const Placed& p : objects) {
+                for (Json* c : ComponentsOf(*p.object, "ParticleSystem")) effects.push_back(c);
+            }
+            if (effects.empty()) return false;
+            Json& fields = FieldsOf(*effects[Pick(rng, effects.size())]);
+            static const double DURATIONS[] = {1e-10, 1e-30, 1e-45, 0.0099, 0.01, 0};
+            fields["duration"] = DURATIONS[Pick(rng, std::size(DURATIONS))];
+            fields["looping"] = true;
+            if (Pick(rng, 2)) fields["burstCount"] = static_cast<int>(Pick(rng, 3));
+            return true;
+        }
+    }
+}
+
 // One structural change somewhere in the document.
 void MutateOnce(Json& root, Rng& rng) {
+    if (Pick(rng, 8) == 0 && MutateAimed(root, rng)) return;
     std::vector<Node> nodes = Nodes(root);
     const Node n = nodes[Pick(rng, nodes.size())];
     switch (Pick(rng, 15)) {

@@ -2,7 +2,9 @@
 // Mutator: seeded, repeatable damage to scene files and input scripts, the kind a
 // level designer (or a hostile file) produces: fields left out or set to null,
 // numbers out of range, wrong kinds, bad references and includes, duplicate keys,
-// deep nesting, repeated elements, cut-off or garbled text.
+// deep nesting, repeated elements, cut-off or garbled text; and changes aimed at what
+// loads but breaks later: references into cuttable blocks, a block's body on another
+// object, a camera's projection and a particle cycle at or past their ranges.
 //
 // The same seed and input always give the same output.
 

@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "levels/SessionRun.h"
+#include "support/ShippedLevels.h"
 #include "platform/time/Time.h"
 
 using namespace levelstest;
+using engine::testing::LevelFile;
 
 namespace {
 constexpr double STEP = 1.0 / 60;
-std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
 }  // namespace
 
 // Over one second of frames at each rate, the game runs sixty steps, give or take the one owed.

@@ -25,23 +25,18 @@
 #include "platform/render/DrawnBounds.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ShippedLevels.h"
 
 using namespace levelstest;
 namespace fs = std::filesystem;
+
+using engine::testing::ShippedLevels;
 
 namespace {
 
 struct Rect {
     float x0, y0, x1, y1;  // pixels from the bottom-left
 };
-
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(CUTPATH_SOURCE_DIR "/assets/levels"))
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 Rect Projected(const engine::Camera& camera, const engine::Bounds& box, bool& inFront) {
     Rect r{1e9f, 1e9f, -1e9f, -1e9f};

@@ -130,6 +130,33 @@ TEST(LevelFileFaults, EachIsOneLineNamingTheFileThePlaceAndTheReason) {
          "{file}: /objects/0/children/0/scale: expected an array of 3 numbers: 1e+39 is beyond a float's range"},
         {"levels/01.json", "\"availableNumberOfCuts\": 1", "\"availableNumberOfCuts\": 1e400",
          "{file}: /objects/0/components/0/fields/availableNumberOfCuts: 1e400 is beyond a double's range"},
+        // References a cut would break: a door's points and leaves may not ride on a cuttable block, a
+        // block's references name its own object (each piece's copy then names the piece's own).
+        {"levels/07.json", "\"firstDoorPoint\": \"#Level/Door/FirstDoorPoint\"", "\"firstDoorPoint\": \"#Level/Plank\"",
+         "{file}: /objects/0/children/7/components/0/fields/firstDoorPoint: Door.firstDoorPoint must not name a "
+         "SlicedObject or an object under one: a cut destroys what it names"},
+        {"levels/07.json", "\"secondDoorRotatedObject\": \"#Level/Door/SecondLeaf\"",
+         "\"secondDoorRotatedObject\": \"#Level/Plank\"",
+         "{file}: /objects/0/children/7/components/0/fields/secondDoorRotatedObject: Door.secondDoorRotatedObject must "
+         "not name a SlicedObject or an object under one: a cut destroys what it names"},
+        {"levels/01.json", "\"rigidbody\": \"#Level/Block\"", "\"rigidbody\": \"#Level/Hero\"",
+         "{file}: /objects/0/children/5/components/5/fields/rigidbody: SlicedObject.rigidbody must name its own "
+         "object or one under it: a cut copies the object with what it names"},
+        {"levels/10.json", "{\"meshSplitter\": \"#Level/Plank\"", "{\"meshSplitter\": \"#Level/Block\"",
+         "{file}: /objects/0/children/11/components/5/fields/meshSplitter: SlicedObject.meshSplitter must name its "
+         "own object or one under it: a cut copies the object with what it names"},
+        // The camera's projection and a particle cycle.
+        {"scenes/main.json", "\"nearClipPlane\": 0.3", "\"nearClipPlane\": 0",
+         "{file}: /objects/1/components/0/fields/nearClipPlane: Camera.nearClipPlane must be greater than 0"},
+        {"scenes/main.json", "\"farClipPlane\": 200", "\"farClipPlane\": 0.3",
+         "{file}: /objects/1/components/0/fields/farClipPlane: Camera.farClipPlane must be greater than "
+         "Camera.nearClipPlane (0.3)"},
+        {"scenes/main.json", "\"fieldOfView\": 40", "\"fieldOfView\": 180",
+         "{file}: /objects/1/components/0/fields/fieldOfView: Camera.fieldOfView must be greater than 0 and less than "
+         "180"},
+        {"scenes/main.json", "\"duration\": 1,\n            \"looping\": false",
+         "\"duration\": 1e-10,\n            \"looping\": true",
+         "{file}: /objects/3/components/1/fields/duration: ParticleSystem.duration must be 0.01 or more"},
         // Names that mean nothing.
         {"levels/01.json", "{\"material\": \"wood\"}", "{\"material\": \"wod\"}",
          "{file}: /objects/0/children/5/components/1/fields/material: unknown material \"wod\" (the materials: "

@@ -5,15 +5,16 @@
 #include "app/windowed/GameKeys.h"
 #include "game/ui/SceneUI.h"
 #include "levels/SessionRun.h"
+#include "support/ShippedLevels.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/time/Time.h"
 
 using namespace levelstest;
+using engine::testing::LevelFile;
+using engine::testing::SolutionFile;
 
 namespace {
-std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
-std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
 }  // namespace
 
 // The first level played through the main scene with scripted pointer input: the

@@ -14,10 +14,10 @@ using namespace levelstest;
 namespace fs = std::filesystem;
 
 namespace {
+using engine::testing::LevelFile;
 using engine::testing::ShippedLevels;
-std::string LevelFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".json"; }
-std::string SolutionFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".solution.jsonl"; }
-std::string WrongCutFile(const std::string& n) { return CUTPATH_SOURCE_DIR "/assets/levels/" + n + ".wrong.jsonl"; }
+using engine::testing::SolutionFile;
+using engine::testing::WrongCutFile;
 
 // Solutions are written in world units, so they must win on small, common and large phone screens
 // (and on other shapes of screen).

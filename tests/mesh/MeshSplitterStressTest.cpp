@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr float EPSILON = SplitOptions{}.epsilon;
+constexpr size_t FOLDED_LEFT = 12;  // see RandomCutsAndReCutsStayClosed
 
 // Five-pointed star, concave at every inner corner: outer radius 1, inner 0.4.
 std::vector<Vector2> StarOutline() {
@@ -127,9 +131,34 @@ double SurfaceArea(const Mesh& m) {
     return area;
 }
 
+// Directed edges (vertices taken by their exact positions) that break 2-manifoldness: an edge used
+// more than once in one direction, or not met by exactly one use the other way. CountOpenEdges counts
+// the uses each way against each other, so two folded triangles on an edge cancel there.
+size_t CountNonManifoldEdges(const Mesh& m) {
+    using Point = std::tuple<float, float, float>;
+    std::map<std::pair<Point, Point>, int> uses;
+    const auto key = [](const Vector3& p) { return Point{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f}; };  // -0 is +0
+    for (const std::vector<uint32_t>& s : m.subMeshes) {
+        for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            for (int k = 0; k < 3; ++k) {
+                const Point a = key(m.positions[s[t + k]]), b = key(m.positions[s[t + (k + 1) % 3]]);
+                if (a != b) ++uses[{a, b}];
+            }
+        }
+    }
+    size_t bad = 0;
+    for (const auto& [edge, count] : uses) {
+        const auto back = uses.find({edge.second, edge.first});
+        if (count != 1 || back == uses.end() || back->second != 1) ++bad;
+    }
+    return bad;
+}
+
 struct Checker {
     MeshSplitter splitter;
     size_t splits = 0;  // splits that cut something
+    size_t parts = 0;   // parts of those splits
+    size_t folded = 0;  // of them, parts that are closed but not 2-manifold (see CountNonManifoldEdges)
 
     // Splits `input` by `plane` and checks the parts: a crossed mesh gives two exactly closed, outward
     // parts whose volumes add up to the input's, each reaching beyond the tolerance on its side; an
@@ -143,6 +172,7 @@ struct Checker {
             return {std::move(whole)};
         }
         ++splits;
+        parts += 2;
         const double volume = input.SignedVolume();
         const double sum = static_cast<double>(positive.SignedVolume()) + negative.SignedVolume();
         // Each cut point is rounded to float, which moves it by up to half a float spacing at the mesh's
@@ -151,6 +181,7 @@ struct Checker {
         EXPECT_NEAR(sum, volume, 1e-6 * volume + rounding);
         for (const auto& [part, side] : {std::pair{&positive, 1.0}, std::pair{&negative, -1.0}}) {
             EXPECT_EQ(part->CountOpenEdges(), 0u) << (side > 0 ? "positive" : "negative");
+            if (CountNonManifoldEdges(*part) != 0) ++folded;
             EXPECT_GT(part->SignedVolume(), 0.0f) << (side > 0 ? "positive" : "negative");
             EXPECT_GT(Reach(*part, plane, side), EPSILON * (1 - 1e-3)) << "a sliver was cut off";
             for (const Vector3& p : part->positions) EXPECT_TRUE(p.IsFinite());
@@ -240,6 +271,13 @@ TEST(MeshSplitterStress, KnownHardCutSequences) {
         {"through a corner and along an edge",
          "box",
          {Plane::FromNormalAndPoint({1, 1, 1}, {0.5f, 1, 0.25f}), Plane::FromNormalAndPoint({1, -1, 0}, {0.5f, 1, 0})}},
+        // Two cut points of nearly parallel edges of a sliver round to one position: the triangle
+        // between them would sit on the wall folded.
+        {"box cut twice 1.2e-5 apart obliquely, then flush with a rounded cut point",
+         "box",
+         {{{0.114549987f, -0.745560706f, -0.656519234f}, 9.43872583e-05f},
+          {{0.114549987f, -0.745560706f, -0.656519234f}, 8.2422077e-05f},
+          {{0, 0, -1}, -0.24998346f}}},
         {"two-hole prism along a hole's wall, then across both holes",
          "twoHolePrism",
          {{{1, 0, 0}, -0.2f}, {{0, 1, 0}, 0}, {{0, 0, 1}, 0.1f}}},
@@ -248,7 +286,9 @@ TEST(MeshSplitterStress, KnownHardCutSequences) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const test::Shape shape = ShapeNamed(c.shape);
+        const size_t foldedBefore = checker.folded;
         const std::vector<Mesh> pieces = checker.CutAll(shape.mesh, c.planes);
+        EXPECT_EQ(checker.folded, foldedBefore) << "pieces folded: an edge is not once each way";
         double volume = 0.0;
         for (const Mesh& piece : pieces) volume += piece.SignedVolume();
         EXPECT_NEAR(volume, shape.volume, 1e-5 * shape.volume);
@@ -291,4 +331,8 @@ TEST(MeshSplitterStress, RandomCutsAndReCutsStayClosed) {
         }
     }
     EXPECT_GT(checker.splits, 3000u);  // most planes do cut
+    // Folded pieces (each edge not once each way) left among these seeds' parts: caps over slivers an
+    // in-plane face meets, and in-plane sliver triangles whose facing rounding decides. This many and
+    // no more (there were 254 before collapsed cut triangles were dropped and slits clipped flat).
+    EXPECT_LE(checker.folded, FOLDED_LEFT) << "of " << checker.parts << " parts";
 }

@@ -239,3 +239,34 @@ TEST_F(ParticleSystemTest, ABurstAlongASegmentStartsOnItFliesWithItsPushAndKeeps
     Run(1.0f);
     EXPECT_TRUE(ps->Particles().empty());  // they live their time out
 }
+
+// A looping cycle far shorter than a frame (made in code, where no load checks it) neither spins
+// nor hangs the frame: the cycles that can still emit do, the rest only move the cycle's clock.
+TEST_F(ParticleSystemTest, ACycleFarShorterThanAFrameNeverSpins) {
+    struct Case {
+        float duration;
+        int32_t burst;
+    };
+    for (const Case c : {Case{1e-10f, 0}, Case{1e-10f, 2}, Case{1e-30f, 1}, Case{1e-45f, 0}, Case{1e-45f, 3}}) {
+        SCOPED_TRACE(::testing::Message() << c.duration << " s, burst " << c.burst);
+        ParticleSystem* ps = Make();
+        ps->looping = true;
+        ps->duration = c.duration;
+        ps->burstCount = c.burst;
+        ps->maxParticles = 40;
+        ps->Play();
+        for (int frame = 0; frame < 10; ++frame) {
+            scene.RunFrame(DT);
+            EXPECT_GE(ps->CycleTime(), 0.0f);
+            EXPECT_LT(ps->CycleTime(), c.duration);
+            EXPECT_LE(ps->Particles().size(), 40u);
+        }
+        EXPECT_TRUE(ps->IsPlaying());
+        // Bursts fill the pool at once; the rate alone emits one a frame, as with any cycle.
+        if (c.burst > 0)
+            EXPECT_EQ(ps->Particles().size(), 40u);
+        else
+            EXPECT_GT(ps->Particles().size(), 0u);
+        scene.Destroy(ps->GetGameObject());
+    }
+}

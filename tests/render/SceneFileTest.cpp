@@ -150,3 +150,52 @@ TEST_F(RenderSceneFileTest, EveryFaultIsOneErrorAndChangesNoMaterial) {
         EXPECT_EQ(Material::Get("test.a.ok")->color, Color{}) << c.text;
     }
 }
+
+// A camera's projection and a particle cycle need sane numbers: out of range they are refused at
+// load, each with one line naming the value and the rule (far beyond near is a rule between two fields).
+TEST_F(RenderSceneFileTest, CameraAndParticleRangesAreKeptAtLoad) {
+    const std::string CAMERA = "test.json: /objects/0/components/0/fields/";
+    auto camera = [](const std::string& fields) {
+        return R"({"objects": [{"components": [{"type": "Camera", "fields": {)" + fields + "}}]}]}";
+    };
+    auto particles = [](const std::string& fields) {
+        return R"({"objects": [{"components": [{"type": "ParticleSystem", "fields": {"looping": true, )" + fields +
+               "}}]}]}";
+    };
+    struct Case {
+        std::string text;
+        std::string expect;  // the whole message
+    };
+    const Case cases[] = {
+        {camera(R"("nearClipPlane": 0)"), CAMERA + "nearClipPlane: Camera.nearClipPlane must be greater than 0"},
+        {camera(R"("nearClipPlane": -0.5)"), CAMERA + "nearClipPlane: Camera.nearClipPlane must be greater than 0"},
+        {camera(R"("nearClipPlane": 2, "farClipPlane": 2)"),
+         CAMERA + "farClipPlane: Camera.farClipPlane must be greater than Camera.nearClipPlane (2)"},
+        {camera(R"("nearClipPlane": 2, "farClipPlane": 1)"),
+         CAMERA + "farClipPlane: Camera.farClipPlane must be greater than Camera.nearClipPlane (2)"},
+        // The near plane moved past the default far one (1000).
+        {camera(R"("nearClipPlane": 5000)"),
+         CAMERA + "farClipPlane: Camera.farClipPlane must be greater than Camera.nearClipPlane (5000)"},
+        {camera(R"("fieldOfView": 0)"), CAMERA + "fieldOfView: Camera.fieldOfView must be greater than 0 and less than 180"},
+        {camera(R"("fieldOfView": -30)"),
+         CAMERA + "fieldOfView: Camera.fieldOfView must be greater than 0 and less than 180"},
+        {camera(R"("fieldOfView": 180)"),
+         CAMERA + "fieldOfView: Camera.fieldOfView must be greater than 0 and less than 180"},
+        {camera(R"("fieldOfView": 1e30)"),
+         CAMERA + "fieldOfView: Camera.fieldOfView must be greater than 0 and less than 180"},
+        {particles(R"("duration": 1e-10)"), CAMERA + "duration: ParticleSystem.duration must be 0.01 or more"},
+        {particles(R"("duration": 1e-45)"), CAMERA + "duration: ParticleSystem.duration must be 0.01 or more"},
+        {particles(R"("duration": 0)"), CAMERA + "duration: ParticleSystem.duration must be 0.01 or more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(Load(c.text, error));
+        EXPECT_EQ(error, c.expect);
+        EXPECT_EQ(scene.ObjectCount(), 0u);
+    }
+    // At the edges of the ranges, it loads.
+    std::string error;
+    EXPECT_TRUE(Load(camera(R"("fieldOfView": 179.9, "nearClipPlane": 0.001, "farClipPlane": 0.002)"), error)) << error;
+    EXPECT_TRUE(Load(particles(R"("duration": 0.01)"), error)) << error;
+}
