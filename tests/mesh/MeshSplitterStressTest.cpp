@@ -22,7 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr float EPSILON = SplitOptions{}.epsilon;
-constexpr size_t FOLDED_LEFT = 12;  // see RandomCutsAndReCutsStayClosed
+constexpr size_t FOLDED_LEFT = 6;  // see RandomCutsAndReCutsStayClosed
 
 // Five-pointed star, concave at every inner corner: outer radius 1, inner 0.4.
 std::vector<Vector2> StarOutline() {
@@ -331,8 +331,10 @@ TEST(MeshSplitterStress, RandomCutsAndReCutsStayClosed) {
         }
     }
     EXPECT_GT(checker.splits, 3000u);  // most planes do cut
-    // Folded pieces (each edge not once each way) left among these seeds' parts: caps over slivers an
-    // in-plane face meets, and in-plane sliver triangles whose facing rounding decides. This many and
-    // no more (there were 254 before collapsed cut triangles were dropped and slits clipped flat).
+    // Folded pieces (each edge not once each way) left among these seeds' parts: a cap whose
+    // triangulation draws a diagonal between two loop points that a short wall edge, standing on the
+    // plane within the snapping distance, already joins (its two wall triangles and two cap triangles
+    // then share it). This many and no more (there were 254 before collapsed cut triangles were dropped
+    // and slits clipped flat, 12 before in-plane slivers took their side from their neighbours).
     EXPECT_LE(checker.folded, FOLDED_LEFT) << "of " << checker.parts << " parts";
 }
