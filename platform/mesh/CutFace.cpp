@@ -40,6 +40,23 @@ void CutFaceBuilder::Build() {
     EmitFace();
 }
 
+// A point's coordinates on the plane's axes, computed in double and rounded to float once.
+Vector2 CutFaceBuilder::Project(const Vector3& p) const {
+    const auto dot = [&p](const Vector3& axis) {
+        return static_cast<float>(static_cast<double>(p.x) * axis.x + static_cast<double>(p.y) * axis.y +
+                                  static_cast<double>(p.z) * axis.z);
+    };
+    return {dot(axisU_), dot(axisV_)};
+}
+
+double CutFaceBuilder::Turn(const Vector3& a, const Vector3& b, const Vector3& c) const {
+    const Vector2 p = Project(a), q = Project(b), r = Project(c);
+    // Differences of floats are exact in double.
+    const double ux = static_cast<double>(q.x) - p.x, uy = static_cast<double>(q.y) - p.y;
+    const double vx = static_cast<double>(r.x) - p.x, vy = static_cast<double>(r.y) - p.y;
+    return ux * vy - uy * vx;
+}
+
 uint32_t CutFaceBuilder::PointId(const Vector3& p) {
     if (const uint32_t* id = pointIds_.Find(p)) return *id;
     const uint32_t id = static_cast<uint32_t>(points_.size());
@@ -58,14 +75,7 @@ void CutFaceBuilder::JoinSegments() {
     }
     const uint32_t points = static_cast<uint32_t>(points_.size());
     points2d_.resize(points);
-    for (uint32_t p = 0; p < points; ++p) {
-        const Vector3& q = points_[p];
-        const auto dot = [&q](const Vector3& axis) {
-            return static_cast<float>(static_cast<double>(q.x) * axis.x + static_cast<double>(q.y) * axis.y +
-                                      static_cast<double>(q.z) * axis.z);
-        };
-        points2d_[p] = {dot(axisU_), dot(axisV_)};
-    }
+    for (uint32_t p = 0; p < points; ++p) points2d_[p] = Project(points_[p]);
     // Outgoing edges per point, by counting sort.
     outStart_.assign(points + 1, 0);
     for (const Edge& e : edges_) ++outStart_[e.from + 1];

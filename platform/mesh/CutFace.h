@@ -30,6 +30,13 @@ public:
     void Begin(const Plane& plane);
     // One edge on the plane of a triangle on the positive side, in that triangle's winding.
     void AddSegment(const Vector3& from, const Vector3& to) { segments_.insert(segments_.end(), {from, to}); }
+    // Which way the triangle (a, b, c), all three on the plane, turns as this face sees it: > 0
+    // counter-clockwise around the plane normal, < 0 clockwise, 0 flat. Taken on the same rounded
+    // in-plane coordinates the loops are triangulated on, so a triangle is never kept on one side while
+    // the face takes it as facing the other.
+    double Turn(const Vector3& a, const Vector3& b, const Vector3& c) const;
+    // The segments added since Begin, two ends each.
+    std::span<const Vector3> Segments() const { return segments_; }
     // Welds, chains and triangulates the segments added since Begin. Ends of chains that do not close
     // (the mesh was open) are left out of the face.
     void Build();
@@ -49,6 +56,7 @@ private:
         static uint64_t Hash(const Vector3& p);
     };
 
+    Vector2 Project(const Vector3& p) const;
     uint32_t PointId(const Vector3& p);
     void JoinSegments();
     void CancelOpposites();

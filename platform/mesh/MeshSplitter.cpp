@@ -1,6 +1,7 @@
 #include "platform/mesh/MeshSplitter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cfloat>
 #include <cmath>
@@ -75,14 +76,19 @@ bool MeshSplitter::Split(const Mesh& mesh, const Plane& plane, Mesh& positive, M
     mesh_ = &mesh;
     planeNormal_ = unit.normal;
     capping_ = options.closeCutFace;
+    snap_ = counts.snap;
+    flat_.clear();
+    negativeEdges_.clear();
     BeginParts(mesh);
     if (capping_) cutFace_.Begin(unit);
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         target_[POSITIVE] = &parts_[POSITIVE].subMeshes[s];
         target_[NEGATIVE] = &parts_[NEGATIVE].subMeshes[s];
+        subMesh_ = static_cast<uint32_t>(s);
         SplitSubMesh(mesh.subMeshes[s]);
     }
     if (capping_) {
+        KeepFlatTriangles();
         AddCutFaces(mesh, unit);
         // A part that reaches only a little way past the plane, or has only a few triangles, may still be
         // a sliver thinner than the snapping distance (a needle or flap of degenerate triangles left by an
@@ -261,7 +267,12 @@ void MeshSplitter::SplitSubMesh(const std::vector<uint32_t>& indices) {
             if (flags == ABOVE || flags == BELOW) {
                 const int side = flags == ABOVE ? POSITIVE : NEGATIVE;
                 AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
-                if (side == POSITIVE && (f0 & f1 & f2) == ON_PLANE) AddOnPlaneEdge(v);
+                if ((f0 & f1 & f2) == ON_PLANE) {
+                    if (side == POSITIVE)
+                        AddOnPlaneEdge(v);
+                    else if (capping_)
+                        AddNegativeOnPlaneEdge(v);
+                }
             } else if (flags == ON_PLANE) {
                 KeepInPlane(v);
             } else {
@@ -278,6 +289,17 @@ void MeshSplitter::AddOnPlaneEdge(const uint32_t (&v)[3]) {
         if (sideFlags_[v[k]] == ABOVE && sideFlags_[v[(k + 1) % 3]] == ON_PLANE &&
             sideFlags_[v[(k + 2) % 3]] == ON_PLANE) {
             AddSegment(mesh_->positions[v[(k + 1) % 3]], mesh_->positions[v[(k + 2) % 3]]);
+        }
+    }
+}
+
+// A negative triangle touching the plane: the same for its edge on the plane, kept apart.
+void MeshSplitter::AddNegativeOnPlaneEdge(const uint32_t (&v)[3]) {
+    for (int k = 0; k < 3; ++k) {
+        if (sideFlags_[v[k]] == BELOW && sideFlags_[v[(k + 1) % 3]] == ON_PLANE &&
+            sideFlags_[v[(k + 2) % 3]] == ON_PLANE) {
+            const Vector3& from = mesh_->positions[v[(k + 1) % 3]];
+            negativeEdges_.insert(negativeEdges_.end(), {from, mesh_->positions[v[(k + 2) % 3]]});
         }
     }
 }
@@ -336,18 +358,99 @@ void MeshSplitter::SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], i
 }
 
 // A triangle in the plane goes with the side its outward normal points away from: facing -normal, it is
-// a face of the positive part lying on the plane, and its edges border that part's opening.
+// a face of the positive part lying on the plane, and its edges border that part's opening. Which way it
+// faces is read as the cap reads it, on the cap's rounded in-plane coordinates, so the cap never takes a
+// triangle as facing one way while the walls keep it on the other side. A triangle thinner than the
+// snapping distance there (a sliver of wall within the snapping distance, seen edge-on) has no facing
+// rounding can be trusted with; it waits for its neighbours (KeepFlatTriangles).
 void MeshSplitter::KeepInPlane(const uint32_t (&v)[3]) {
     const Vector3& p0 = mesh_->positions[v[0]];
     const Vector3& p1 = mesh_->positions[v[1]];
     const Vector3& p2 = mesh_->positions[v[2]];
-    const Vector3 facing = Vector3::Cross(p1 - p0, p2 - p0);
-    const int side = Vector3::Dot(facing, planeNormal_) < 0.0f ? POSITIVE : NEGATIVE;
+    if (!capping_) {
+        const Vector3 facing = Vector3::Cross(p1 - p0, p2 - p0);
+        KeepInPlaneOn(Vector3::Dot(facing, planeNormal_) < 0.0f ? POSITIVE : NEGATIVE, v);
+        return;
+    }
+    const double turn = cutFace_.Turn(p0, p1, p2);  // twice the area on the plane
+    const double longest = std::sqrt(
+        std::max({static_cast<double>((p1 - p0).SqrMagnitude()), static_cast<double>((p2 - p1).SqrMagnitude()),
+                  static_cast<double>((p0 - p2).SqrMagnitude())}));
+    if (std::fabs(turn) <= snap_ * longest) {
+        flat_.push_back({{v[0], v[1], v[2]}, subMesh_});
+        return;
+    }
+    KeepInPlaneOn(turn < 0.0 ? POSITIVE : NEGATIVE, v);
+}
+
+void MeshSplitter::KeepInPlaneOn(int side, const uint32_t (&v)[3]) {
     AddTriangle(side, PartVertex(side, v[0]), PartVertex(side, v[1]), PartVertex(side, v[2]));
     if (side == POSITIVE) {
-        AddSegment(p0, p1);
-        AddSegment(p1, p2);
-        AddSegment(p2, p0);
+        AddSegment(mesh_->positions[v[0]], mesh_->positions[v[1]]);
+        AddSegment(mesh_->positions[v[1]], mesh_->positions[v[2]]);
+        AddSegment(mesh_->positions[v[2]], mesh_->positions[v[0]]);
+    } else if (capping_) {
+        for (int k = 0; k < 3; ++k) {
+            negativeEdges_.insert(negativeEdges_.end(), {mesh_->positions[v[k]], mesh_->positions[v[(k + 1) % 3]]});
+        }
+    }
+}
+
+uint64_t MeshSplitter::SegmentKeyHasher::Hash(const SegmentKey& k) {
+    const auto bits = [](float f) { return uint64_t{std::bit_cast<uint32_t>(f + 0.0f)}; };  // -0 is +0
+    return MixHash((bits(k.from.x) << 32 | bits(k.from.y)) ^
+                   (bits(k.from.z) << 32 | bits(k.to.x)) * 0x9e3779b97f4a7c15ull ^
+                   (bits(k.to.y) << 32 | bits(k.to.z)) * 0xc2b2ae3d27d4eb4full);
+}
+
+// The flat in-plane triangles, after every other triangle has been placed: each goes with the side of the
+// neighbours across its edges. A neighbour on the plane side of edge a -> b left b -> a among the cap's
+// segments (positive) or among negativeEdges_ (negative). It goes with the side more of its edges meet
+// (on a tie, its turn decides), so that on the positive side its edges cancel its neighbours' on the cap
+// instead of the cap covering it a second time, and on the negative side the cap does not run round it.
+// Rare (cuts flush with a face next to an earlier cut make them); the edge set is built only then.
+void MeshSplitter::KeepFlatTriangles() {
+    if (flat_.empty()) return;
+    segmentSet_.Clear();
+    const auto key = [](const Vector3& a, const Vector3& b) {
+        return SegmentKey{a + Vector3::Zero(), b + Vector3::Zero()};  // -0 is +0
+    };
+    const auto insert = [&](const Vector3& a, const Vector3& b, uint8_t side) {
+        if (uint8_t* found = segmentSet_.Find(key(a, b))) {
+            *found |= side;
+        } else {
+            segmentSet_.Insert(key(a, b), side);
+        }
+    };
+    const std::span<const Vector3> segments = cutFace_.Segments();
+    for (size_t s = 0; s < segments.size(); s += 2) insert(segments[s], segments[s + 1], 1);
+    for (size_t s = 0; s < negativeEdges_.size(); s += 2) insert(negativeEdges_[s], negativeEdges_[s + 1], 2);
+    // Twice: a flat triangle whose neighbours are flat too is told by them once they are placed.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (FlatTriangle& t : flat_) {
+            if (t.subMesh == UINT32_MAX) continue;  // placed
+            const Vector3* p[3] = {&mesh_->positions[t.v[0]], &mesh_->positions[t.v[1]], &mesh_->positions[t.v[2]]};
+            int positive = 0, negative = 0;
+            for (int k = 0; k < 3; ++k) {
+                const uint8_t* found = segmentSet_.Find(key(*p[(k + 1) % 3], *p[k]));
+                if (!found) continue;
+                positive += (*found & 1) != 0;
+                negative += (*found & 2) != 0;
+            }
+            if (positive == negative && pass == 0) continue;
+            const int side = positive > negative   ? POSITIVE
+                             : positive < negative ? NEGATIVE
+                                                   : (cutFace_.Turn(*p[0], *p[1], *p[2]) < 0.0 ? POSITIVE : NEGATIVE);
+            target_[POSITIVE] = &parts_[POSITIVE].subMeshes[t.subMesh];
+            target_[NEGATIVE] = &parts_[NEGATIVE].subMeshes[t.subMesh];
+            for (int s = 0; s < 2; ++s) {
+                parts_[s].vertices.Reserve(3);
+                target_[s]->Reserve(3);
+            }
+            KeepInPlaneOn(side, t.v);
+            for (int k = 0; k < 3; ++k) insert(*p[k], *p[(k + 1) % 3], side == POSITIVE ? 1 : 2);
+            t.subMesh = UINT32_MAX;
+        }
     }
 }
 

@@ -35,7 +35,9 @@ public:
     // triangle lies on its side: a plane that misses the mesh, or only touches it, gives a copy of the
     // whole mesh on one side and an empty other side. The caller decides what to make of that; every
     // non-empty part is a piece. Triangles lying in the plane stay with the side they face away from, so
-    // a face flush with the plane stays on its block.
+    // a face flush with the plane stays on its block; with the cap, facing is read on the cap's own
+    // in-plane coordinates, and a triangle there thinner than the snapping distance (a wall sliver seen
+    // edge-on) goes with the side of the neighbours across most of its edges, so no edge folds.
     //
     // Slivers: each vertex is classified once, by its position, and vertices within the snapping distance
     // (options.epsilon, see there) count as on the plane. A plane that would cut off nothing thicker than
@@ -95,6 +97,19 @@ private:
     struct CutVertex {
         uint32_t index[2];  // the new vertex in the positive [0] and negative [1] part
     };
+    // A triangle lying in the plane too thin, as the cap sees it, for its turn to tell which way it faces.
+    struct FlatTriangle {
+        uint32_t v[3];     // input vertices
+        uint32_t subMesh;  // the input sub-mesh it came from
+    };
+    // A directed segment on the plane, by its end positions.
+    struct SegmentKey {
+        Vector3 from, to;
+        bool operator==(const SegmentKey& o) const { return from == o.from && to == o.to; }
+    };
+    struct SegmentKeyHasher {
+        static uint64_t Hash(const SegmentKey& k);
+    };
     struct SideCounts {
         size_t positive = 0, negative = 0;  // vertices strictly on each side
         double reach[2] = {0.0, 0.0};       // per part: the farthest its vertices lie past the plane
@@ -110,9 +125,12 @@ private:
     void SplitThroughVertex(const uint32_t (&v)[3], const int (&sign)[3], int onPlane);
     void SplitTwoEdges(const uint32_t (&v)[3], const int (&sign)[3], int lone);
     void KeepInPlane(const uint32_t (&v)[3]);
+    void KeepFlatTriangles();
+    void KeepInPlaneOn(int side, const uint32_t (&v)[3]);
     uint32_t PartVertex(int side, uint32_t vertex);
     uint32_t CopyVertex(int side, uint32_t vertex);
     void AddOnPlaneEdge(const uint32_t (&v)[3]);
+    void AddNegativeOnPlaneEdge(const uint32_t (&v)[3]);
     const CutVertex& Cut(uint32_t a, uint32_t b);
     void AddTriangle(int side, uint32_t a, uint32_t b, uint32_t c);
     void AddSegment(const Vector3& from, const Vector3& to);
@@ -130,6 +148,15 @@ private:
     ScratchArray<uint32_t>* target_[2] = {nullptr, nullptr};  // per part: indices of the sub-mesh being split
     StampedHashMap<EdgeKey, CutVertex, EdgeKeyHasher> cuts_;
     CutFaceBuilder cutFace_;
+    double snap_ = 0.0;               // snapping distance of the split in progress (local units)
+    uint32_t subMesh_ = 0;            // input sub-mesh being split
+    std::vector<FlatTriangle> flat_;  // in-plane triangles whose side waits for their neighbours
+    // Edges on the plane of negative triangles, two ends each, in those triangles' winding: the
+    // counterpart of the cap's segments, kept only for the flat triangles to be told their neighbours.
+    std::vector<Vector3> negativeEdges_;
+    // Directed edges on the plane so far, by their end positions: 1 for the positive part's, 2 for the
+    // negative part's.
+    StampedHashMap<SegmentKey, uint8_t, SegmentKeyHasher> segmentSet_;
 };
 
 }  // namespace engine

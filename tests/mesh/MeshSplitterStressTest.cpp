@@ -22,7 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr float EPSILON = SplitOptions{}.epsilon;
-constexpr size_t FOLDED_LEFT = 12;  // see RandomCutsAndReCutsStayClosed
+constexpr size_t FOLDED_LEFT = 6;  // see RandomCutsAndReCutsStayClosed
 
 // Five-pointed star, concave at every inner corner: outer radius 1, inner 0.4.
 std::vector<Vector2> StarOutline() {
@@ -281,6 +281,36 @@ TEST(MeshSplitterStress, KnownHardCutSequences) {
         {"two-hole prism along a hole's wall, then across both holes",
          "twoHolePrism",
          {{{1, 0, 0}, -0.2f}, {{0, 1, 0}, 0}, {{0, 0, 1}, 0.1f}}},
+        // Walls within the snapping distance of the plane, seen edge-on, whose facing rounding decided:
+        // taken by the wrong side, the cap covered them a second time or ran round them.
+        {"grid box cut obliquely, then 1.1e-5 inside a face, then along that face tilted by a hair",
+         "gridBox",
+         {{{-0.70710659f, -0.00077745138f, 0.70710659f}, -0.000388726592f},
+          {{-0.0f, 1.0f, 0.0f}, -0.499988765f},
+          {{2.24709511e-05f, -1.0f, 1.12848893e-05f}, 0.50000006f}}},
+        {"grid box cut 1.6e-5 inside a face, obliquely, then next to the first cut",
+         "gridBox",
+         {{{0.0f, 0.0f, 1.0f}, -0.499984264f},
+          {{0.818744421f, 0.48710236f, 0.303955495f}, 0.379190803f},
+          {{1.57356262e-05f, 0.0f, -1.0f}, 0.499992132f}}},
+        {"U prism cut 1.9e-5 inside a face, then obliquely",
+         "uPrism",
+         {{{-1.0f, 0.0f, 0.0f}, 1.90916762e-05f}, {{-0.12038745f, 0.2407749f, 0.96308583f}, -0.240771458f}}},
+        {"U prism cut 1.9e-5 inside a face, obliquely, then across both",
+         "uPrism",
+         {{{-1.0f, 0.0f, 0.0f}, 1.90916762e-05f},
+          {{-0.12038745f, 0.2407749f, 0.96308583f}, -0.240771458f},
+          {{-0.55892998f, 0.0811664164f, -0.825232863f}, 0.0439781696f}}},
+        {"block cut 1.8e-5 inside a face, obliquely, then flush with the first cut tilted",
+         "block2.200000",
+         {{{0.0f, 0.0f, -1.0f}, -1.49998212f},
+          {{-0.892139375f, -0.286862463f, 0.348994672f}, -0.314436316f},
+          {{8.12790586e-06f, 2.61348373e-06f, 1.0f}, 1.49998975f}}},
+        {"long box cut obliquely twice, then across its middle tilted by a hair",
+         "longBox",
+         {{{-0.0f, 0.975321651f, 0.220788553f}, -0.598055124f},
+          {{-0.445205003f, -0.89275378f, -0.0691610575f}, -4452.46143f},
+          {{5.00000133e-05f, -1.89885469e-07f, -1.0f}, 5.96046448e-08f}}},
     };
     Checker checker;
     for (const Case& c : cases) {
@@ -331,8 +361,10 @@ TEST(MeshSplitterStress, RandomCutsAndReCutsStayClosed) {
         }
     }
     EXPECT_GT(checker.splits, 3000u);  // most planes do cut
-    // Folded pieces (each edge not once each way) left among these seeds' parts: caps over slivers an
-    // in-plane face meets, and in-plane sliver triangles whose facing rounding decides. This many and
-    // no more (there were 254 before collapsed cut triangles were dropped and slits clipped flat).
+    // Folded pieces (each edge not once each way) left among these seeds' parts: a cap whose
+    // triangulation draws a diagonal between two loop points that a short wall edge, standing on the
+    // plane within the snapping distance, already joins (its two wall triangles and two cap triangles
+    // then share it). This many and no more (there were 254 before collapsed cut triangles were dropped
+    // and slits clipped flat, 12 before in-plane slivers took their side from their neighbours).
     EXPECT_LE(checker.folded, FOLDED_LEFT) << "of " << checker.parts << " parts";
 }
