@@ -81,18 +81,11 @@ EMSCRIPTEN_KEEPALIVE int cutpath_screen_rect(const char* name, float* xywh) {
     engine::GameObject* go = cutpath::web::FindActiveInScene(name);
     const engine::RectTransform* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return 0;
-    const std::array<engine::Vector3, 4> corners = rect->WorldCorners();
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const engine::Vector3& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    xywh[0] = minX;
-    xywh[1] = minY;
-    xywh[2] = maxX - minX;
-    xywh[3] = maxY - minY;
+    const engine::Rect r = rect->WorldBounds();
+    xywh[0] = r.min.x;
+    xywh[1] = r.min.y;
+    xywh[2] = r.size.x;
+    xywh[3] = r.size.y;
     return 1;
 }
 }

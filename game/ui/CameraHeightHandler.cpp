@@ -144,15 +144,8 @@ bool CameraHeightHandler::GoalsInView() const {
         for (const engine::Ref<engine::RectTransform>& ref : headsUp) {
             const engine::RectTransform* rect = ref.Get();
             if (!rect || !rect->GetGameObject()->ActiveInHierarchy()) continue;
-            const std::array<engine::Vector3, 4> c = rect->WorldCorners();
-            float rx0 = c[0].x, rx1 = c[0].x, ry0 = c[0].y, ry1 = c[0].y;
-            for (const engine::Vector3& q : c) {
-                rx0 = std::min(rx0, q.x);
-                rx1 = std::max(rx1, q.x);
-                ry0 = std::min(ry0, q.y);
-                ry1 = std::max(ry1, q.y);
-            }
-            if (x0 < rx1 && rx0 < x1 && y0 < ry1 && ry0 < y1) return false;
+            const engine::Rect r = rect->WorldBounds();  // screen pixels
+            if (x0 < r.Max().x && r.min.x < x1 && y0 < r.Max().y && r.min.y < y1) return false;
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -99,6 +100,16 @@ std::array<Vector3, 4> RectTransform::WorldCorners() const {
     const Transform* t = GetTransform();
     return {t->TransformPoint({lo.x, lo.y, 0.0f}), t->TransformPoint({lo.x, hi.y, 0.0f}),
             t->TransformPoint({hi.x, hi.y, 0.0f}), t->TransformPoint({hi.x, lo.y, 0.0f})};
+}
+
+Rect RectTransform::WorldBounds() const {
+    const std::array<Vector3, 4> c = WorldCorners();
+    Vector2 lo(c[0]), hi(c[0]);
+    for (const Vector3& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo, hi - lo};
 }
 
 // Under any chain of rotations and scales the projected rectangle is a parallelogram:

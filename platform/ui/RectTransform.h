@@ -91,6 +91,9 @@ public:
     // with every rotation and scale up the chain: lower-left, upper-left, upper-right,
     // lower-right, in the element's own frame.
     std::array<Vector3, 4> WorldCorners() const;
+    // The axis-aligned rectangle in world x and y that holds the four world corners (on the
+    // screen, for an element of a screen-space canvas: what it covers, turned or not).
+    Rect WorldBounds() const;
     // Whether the screen point (pixels) lies on the rectangle as seen on the screen: the
     // world corners projected along z. Edges count; a rectangle of no area (zero size,
     // seen edge-on) contains nothing.

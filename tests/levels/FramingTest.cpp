@@ -52,11 +52,8 @@ Rect Projected(const engine::Camera& camera, const engine::Bounds& box, bool& in
 }
 
 Rect OnScreen(const engine::RectTransform& element) {
-    const auto c = element.WorldCorners();
-    Rect r{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const engine::Vector3& p : c)
-        r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
-    return r;
+    const engine::Rect r = element.WorldBounds();
+    return {r.min.x, r.min.y, r.Max().x, r.Max().y};
 }
 
 bool Overlap(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }

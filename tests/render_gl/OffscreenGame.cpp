@@ -31,16 +31,9 @@ void Picture::SaveIfAsked(const std::string& name) const {
 }
 
 PixelRect ScreenRectOf(const engine::RectTransform& rect) {
-    const auto corners = rect.WorldCorners();
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const auto& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
-            static_cast<int>(std::ceil(y1))};
+    const engine::Rect r = rect.WorldBounds();
+    return {static_cast<int>(std::floor(r.min.x)), static_cast<int>(std::floor(r.min.y)),
+            static_cast<int>(std::ceil(r.Max().x)), static_cast<int>(std::ceil(r.Max().y))};
 }
 
 float MeanDifference(const Picture& a, const Picture& b, const PixelRect& r) {

@@ -173,6 +173,12 @@ TEST_F(UiTest, ABarPlacedInPixelsSpansTheSwipeOnAScaledCanvas) {
     EXPECT_NEAR(c[0].y, 100, 1e-3f);
     EXPECT_NEAR(c[2].x, 92, 1e-3f);
     EXPECT_NEAR(c[2].y, 300, 1e-3f);
+    // What it covers on the screen, turned as it is: x 92 .. 108, y 100 .. 300.
+    const Rect covered = bar->WorldBounds();
+    EXPECT_NEAR(covered.min.x, 92, 1e-3f);
+    EXPECT_NEAR(covered.min.y, 100, 1e-3f);
+    EXPECT_NEAR(covered.size.x, 16, 1e-3f);
+    EXPECT_NEAR(covered.size.y, 200, 1e-3f);
     EXPECT_TRUE(bar->ContainsScreenPoint({100, 299}));
     EXPECT_FALSE(bar->ContainsScreenPoint({100, 301}));
 }
