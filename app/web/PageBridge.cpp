@@ -2,9 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-#include <array>
-
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

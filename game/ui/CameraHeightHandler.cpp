@@ -1,7 +1,6 @@
 #include "game/ui/CameraHeightHandler.h"
 
 #include <algorithm>
-#include <array>
 
 #include "game/actors/Character.h"
 #include "game/actors/Door.h"
