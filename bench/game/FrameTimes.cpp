@@ -91,8 +91,6 @@ bool Play(const std::string& dir, const std::string& name, double after) {
                      level.c_str());
         return false;
     }
-    char path[] = "/tmp/cutpath-frames-XXXXXX";
-    const std::string dataDir = mkdtemp(path);
     const double end = LastSwipeTime(script) + after;
     std::vector<Frame> frames;
     frames.reserve(static_cast<size_t>(end * 60.0) + 16);
@@ -102,8 +100,7 @@ bool Play(const std::string& dir, const std::string& name, double after) {
     {
         engine::Debug::ScopedCapture quiet;  // the analytics lines stay out of the table
         cutpath::GameSession game;
-        cutpath::RunOptions o;
-        o.dataDir = dataDir;
+        cutpath::RunOptions o;  // a --level run keeps its data in a temporary folder of its own
         o.level = level;
         o.input = script;
         o.seed = 12345;
@@ -133,8 +130,6 @@ bool Play(const std::string& dir, const std::string& name, double after) {
             game.Close();
         }
     }
-    std::error_code ignored;
-    fs::remove_all(dataDir, ignored);
     if (!ok || frames.empty()) return false;
 
     std::vector<double> cut, rest, settled;
